@@ -7,6 +7,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// wingdi.h maps DrawState to DrawStateA; the GL toolkit has a type of that name.
+#undef DrawState
 #include <GL/gl.h>
 #include <GL/glcorearb.h>
 #else

@@ -1,0 +1,84 @@
+#include "gl/draw_state.h"
+
+#include "gl/gl_api.h"
+
+namespace gl {
+
+bool DrawState::createVertexArray()
+{
+    if (vertexArray == 0)
+        glGenVertexArrays(1, &vertexArray);
+    return vertexArray != 0;
+}
+
+void DrawState::deleteVertexArray()
+{
+    if (vertexArray != 0)
+        glDeleteVertexArrays(1, &vertexArray);
+    vertexArray = 0;
+}
+
+void DrawState::begin(uint32_t framebuffer)
+{
+    hostFramebuffer = framebuffer;
+    highestUnit = -1;
+    blendEnabled = false;
+}
+
+void DrawState::bindTexture(int32_t unit, uint32_t texture)
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (unit > highestUnit)
+        highestUnit = unit;
+}
+
+void DrawState::bindOutput(int32_t width, int32_t height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, hostFramebuffer);
+    glViewport(0, 0, width, height);
+}
+
+void DrawState::drawFullScreen()
+{
+    glBindVertexArray(vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void DrawState::blendPremultipliedOver()
+{
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendEnabled = true;
+}
+
+void DrawState::blendOff()
+{
+    if (blendEnabled)
+        glDisable(GL_BLEND);
+    blendEnabled = false;
+}
+
+void DrawState::end()
+{
+    glDisable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    blendEnabled = false;
+
+    // Hosts expect no texture on any unit; only the units this frame used can hold one.
+    for (int32_t unit = highestUnit; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    highestUnit = -1;
+
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, hostFramebuffer);
+}
+
+} // namespace gl

@@ -1,0 +1,42 @@
+#pragma once
+// Per-instance draw state: the empty vertex array for full-screen passes, the
+// host's framebuffer for this frame, texture-unit tracking, blending, and the
+// end-of-frame reset to the state an FFGL host expects back.
+
+#include <cstdint>
+
+// <windows.h> (wingdi.h) maps DrawState to DrawStateA; this type owns the name.
+#ifdef DrawState
+#undef DrawState
+#endif
+
+namespace gl {
+
+/// Draw state of one plug-in instance; begin and end bracket every frame.
+struct DrawState {
+    uint32_t vertexArray = 0;       ///< empty vertex array for attribute-less draws, 0 = none
+    uint32_t hostFramebuffer = 0;   ///< framebuffer the host gave for the current frame
+    int32_t highestUnit = -1;       ///< highest texture unit bound since begin, -1 = none
+    bool blendEnabled = false;      ///< blendPremultipliedOver has switched blending on
+
+    /// Creates the vertex array if there is none; true when one exists.
+    bool createVertexArray();
+    /// Deletes the vertex array if any.
+    void deleteVertexArray();
+    /// Starts a frame drawing into the host's framebuffer.
+    void begin(uint32_t hostFramebuffer);
+    /// Binds a 2D texture on a unit, leaves that unit active and remembers it for end.
+    void bindTexture(int32_t unit, uint32_t texture);
+    /// Binds the host's framebuffer with a viewport of the given size.
+    void bindOutput(int32_t width, int32_t height);
+    /// Draws the full-screen triangle (three vertices, no attributes).
+    void drawFullScreen();
+    /// Premultiplied "over" blending: source plus destination times one minus source alpha.
+    void blendPremultipliedOver();
+    /// Switches blending off if blendPremultipliedOver switched it on.
+    void blendOff();
+    /// Puts blending, texture units, program, vertex array, array buffer and framebuffer back to defaults.
+    void end();
+};
+
+} // namespace gl

@@ -1,0 +1,158 @@
+#include "gl/shader_program.h"
+
+#include "gl/gl_api.h"
+#include "gl/glsl_snippets.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace gl {
+
+namespace {
+
+// Info logs are fetched into a fixed buffer; anything longer is cut.
+constexpr int infoLogCapacity = 4096;
+
+const char* const commonMarker = "//#include common";
+const char* const msdfMarker = "//#include msdf";
+
+std::string expandInclude(const std::string& source, const char* marker, const char* snippet)
+{
+    std::string text = source;
+    const size_t at = text.find(marker);
+    if (at != std::string::npos)
+        text.replace(at, std::strlen(marker), snippet);
+    return text;
+}
+
+const char* nameOrUnknown(const char* name)
+{
+    return name != nullptr ? name : "?";
+}
+
+} // namespace
+
+std::string ShaderProgram::expandCommonInclude(const std::string& source)
+{
+    return expandInclude(source, commonMarker, commonGlslSnippet);
+}
+
+std::string ShaderProgram::expandMsdfInclude(const std::string& source)
+{
+    return expandInclude(source, msdfMarker, msdfGlslSnippet);
+}
+
+uint32_t ShaderProgram::compileShader(uint32_t stage, const char* source, std::string& log)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != 0)
+        return shader;
+    char info[infoLogCapacity] = {};
+    glGetShaderInfoLog(shader, infoLogCapacity - 1, nullptr, info);
+    log += info;
+    glDeleteShader(shader);
+    return 0;
+}
+
+bool ShaderProgram::build(const char* fragmentSource, const char* name, const char* vertexSource)
+{
+    release();
+    log.clear();
+    const std::string vertexText =
+        expandCommonInclude(vertexSource != nullptr ? vertexSource : fullScreenVertexShader);
+    const std::string fragmentText = expandCommonInclude(fragmentSource);
+
+    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexText.c_str(), log);
+    if (vertexShader == 0) {
+        std::fprintf(stderr, "[QorFX] shader %s failed:\n%s\n", nameOrUnknown(name), log.c_str());
+        return false;
+    }
+    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText.c_str(), log);
+    if (fragmentShader == 0) {
+        glDeleteShader(vertexShader);
+        std::fprintf(stderr, "[QorFX] shader %s failed:\n%s\n", nameOrUnknown(name), log.c_str());
+        return false;
+    }
+
+    program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindFragDataLocation(program, 0, "fragColor");
+    glLinkProgram(program);
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fragmentShader);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != 0)
+        return true;
+    char info[infoLogCapacity] = {};
+    glGetProgramInfoLog(program, infoLogCapacity - 1, nullptr, info);
+    log += info;
+    std::fprintf(stderr, "[QorFX] link %s failed:\n%s\n", nameOrUnknown(name), log.c_str());
+    glDeleteProgram(program);
+    program = 0;
+    return false;
+}
+
+void ShaderProgram::release()
+{
+    if (program != 0)
+        glDeleteProgram(program);
+    program = 0;
+    uniformCache.clear();
+}
+
+void ShaderProgram::use() const
+{
+    glUseProgram(program);
+}
+
+int32_t ShaderProgram::uniformLocation(const char* name)
+{
+    // assign() keeps the buffer's capacity, so a name seen before costs a
+    // hash lookup and no allocation.
+    lookupKey.assign(name);
+    const auto found = uniformCache.find(lookupKey);
+    if (found != uniformCache.end())
+        return found->second;
+    const int32_t location = program != 0 ? glGetUniformLocation(program, name) : -1;
+    uniformCache.emplace(lookupKey, location);
+    return location;
+}
+
+void ShaderProgram::setInt(const char* name, int32_t value)
+{
+    const int32_t location = uniformLocation(name);
+    if (location >= 0)
+        glUniform1i(location, value);
+}
+
+void ShaderProgram::setFloat(const char* name, float value)
+{
+    const int32_t location = uniformLocation(name);
+    if (location >= 0)
+        glUniform1f(location, value);
+}
+
+void ShaderProgram::setVec2(const char* name, float x, float y)
+{
+    const int32_t location = uniformLocation(name);
+    if (location >= 0)
+        glUniform2f(location, x, y);
+}
+
+void ShaderProgram::setVec3(const char* name, float x, float y, float z)
+{
+    const int32_t location = uniformLocation(name);
+    if (location >= 0)
+        glUniform3f(location, x, y, z);
+}
+
+} // namespace gl
