@@ -1,0 +1,66 @@
+#pragma once
+// A loaded font: the atlas texture of one embedded face plus references to
+// its glyph and kerning tables, with single-line layout and measuring.
+
+#include "text/font_face.h"
+#include "text/glyph_quad.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace text {
+
+/// Run-time form of one FontFace. Owns only its texture; the tables stay
+/// with the constant face. Destruction makes no GL call: releaseTexture first.
+struct FontAtlas {
+    uint32_t texture = 0;                  ///< GL texture name of the atlas, 0 = none
+    int32_t width = 0;                     ///< width of the decoded atlas image
+    int32_t height = 0;                    ///< height of the decoded atlas image
+    float pxRange = 8.0f;                  ///< distance range of the atlas, atlas pixels
+    float ascender = 0.8f;                 ///< em above the baseline
+    float descender = -0.2f;               ///< em, negative
+    float capHeight = 0.7f;                ///< em, height of flat capitals
+    float lineHeight = 1.2f;               ///< em
+    const GlyphRecord* glyphs = nullptr;   ///< the face's glyph table
+    int32_t glyphCount = 0;                ///< entries in glyphs
+    const KerningPair* kerning = nullptr;  ///< the face's kerning table, ascending by (first, second)
+    int32_t kerningCount = 0;              ///< entries in kerning
+    const GlyphRecord* fallback = nullptr; ///< glyph drawn for characters the face lacks ("?"), or none
+
+    /// Builds the atlas texture of `face` (decoding it at most once per
+    /// process) and takes its tables; needs a current GL context. On failure
+    /// texture is 0 and every other field keeps its value.
+    bool load(const FontFace& face);
+
+    /// Deletes the texture if any; every other field keeps its value.
+    void releaseTexture();
+
+    /// Takes the tables and metrics of `face` for an atlas of the given size,
+    /// without touching the texture; load does this after a successful upload.
+    void adoptFace(const FontFace& face, int32_t atlasWidth, int32_t atlasHeight);
+
+    /// The glyph of a code point, or null when the face lacks it.
+    const GlyphRecord* findGlyph(uint32_t codepoint) const;
+
+    /// Kerning adjustment in em between two neighbours; 0 when the pair is absent.
+    float kerningAdjustment(uint32_t first, uint32_t second) const;
+
+    /// Lays `text` out on one line from the pen start (startX, startY),
+    /// appending one quad per visible glyph to `out`; letter spacing in em
+    /// follows every glyph. Returns the advance width without the last spacing.
+    float layout(const std::u32string& text, std::vector<GlyphQuad>& out, float spacing, float startX, float startY,
+                 int32_t indexBase) const;
+
+    /// Ink box of `text` in em (baseline at y = 0); false when it has no ink,
+    /// leaving the outputs untouched.
+    bool measure(const std::u32string& text, float spacing, float& minX, float& minY, float& maxX,
+                 float& maxY) const;
+
+    /// As measure, laying out into `scratch` (cleared first) so that a caller
+    /// that keeps it between frames does not allocate.
+    bool measure(const std::u32string& text, float spacing, std::vector<GlyphQuad>& scratch, float& minX,
+                 float& minY, float& maxX, float& maxY) const;
+};
+
+} // namespace text

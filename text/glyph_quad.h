@@ -1,0 +1,22 @@
+#pragma once
+// One laid-out glyph: its box in em and its rectangle in the atlas.
+
+#include <cstdint>
+
+namespace text {
+
+/// A visible glyph placed by layout, in em units with y up.
+struct GlyphQuad {
+    float x0;            ///< left edge, em: pen x + planeLeft
+    float y0;            ///< bottom edge, em: pen y + planeBottom
+    float x1;            ///< right edge, em: pen x + planeRight
+    float y1;            ///< top edge, em: pen y + planeTop
+    float s0;            ///< atlasLeft / atlas width
+    float t0;            ///< atlasBottom / atlas height
+    float s1;            ///< atlasRight / atlas width
+    float t1;            ///< atlasTop / atlas height
+    int32_t charIndex;   ///< index base + position of the character in the string
+    uint32_t codepoint;  ///< the character of the string (not that of a substitute glyph)
+};
+
+} // namespace text
