@@ -1,0 +1,65 @@
+#include "effect/lettora.h"
+
+#include "effect/look_table.h"
+#include "text/font_catalogue.h"
+
+#include <string>
+#include <vector>
+
+namespace lettora {
+
+namespace {
+
+const char* const defaultNames = "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA";
+
+const std::vector<std::string> changeLabels = {"Every Bar", "Every 2 Bars", "Every Beat", "Timer",
+                                               "Manual (Next Name)"};
+const std::vector<std::string> orderLabels = {"In Order", "Random"};
+const std::vector<std::string> transitionLabels = {"Cut", "Flash", "Glitch", "Wipe", "Zoom"};
+const std::vector<std::string> fitLabels = {"Stretch To Fill", "Fit Inside", "Fit Height"};
+
+std::vector<std::string> fontLabels()
+{
+    std::vector<std::string> labels;
+    for (int index = 0; index < text::fontCount(); ++index)
+        labels.emplace_back(text::fontDisplayName(index));
+    return labels;
+}
+
+std::vector<std::string> lookLabels()
+{
+    std::vector<std::string> labels;
+    for (int index = 0; index < lookCount; ++index)
+        labels.emplace_back(lookTable[index].name);
+    return labels;
+}
+
+} // namespace
+
+void Lettora::declareControls()
+{
+    control.names = declareText("Names", defaultNames, "Names");
+    control.change = declareOption("Change", changeLabels, 0, "Names");
+    control.nameTime = declareFloat("Name Time", 1.5f, 0.2f, 10.0f, "Names");
+    control.nextName = declareEvent("Next Name", "Names");
+    control.order = declareOption("Order", orderLabels, 0, "Names");
+    control.uppercase = declareBool("Uppercase", true, "Names");
+    control.transition = declareOption("Transition", transitionLabels, 1, "Names");
+    control.look = declareOption("Look", lookLabels(), 0, "Look");
+    control.font = declareOption("Font", fontLabels(), 0, "Look");
+    control.fit = declareOption("Fit", fitLabels, 0, "Look");
+    control.margin = declareFloat("Margin", 0.03f, 0.0f, 0.3f, "Look");
+    control.letterSpacing = declareFloat("Letter Spacing", 0.02f, -0.1f, 0.4f, "Look");
+    control.cameraInside = declareFloat("Camera Inside", 1.0f, 0.0f, 1.0f, "Look");
+    control.cameraOutside = declareFloat("Camera Outside", 0.35f, 0.0f, 1.0f, "Look");
+    control.contrast = declareFloat("Contrast", 1.25f, 0.3f, 3.0f, "Look");
+    control.ledDots = declareFloat("LED Dots", 0.5f, 0.0f, 1.0f, "Look");
+    control.insideDark = declareColor("Inside Dark", 0.0f, 0.0f, 0.05f, "Custom Colors");
+    control.insideLight = declareColor("Inside Light", 1.0f, 1.0f, 1.0f, "Custom Colors");
+    control.outsideDark = declareColor("Outside Dark", 0.0f, 0.0f, 0.0f, "Custom Colors");
+    control.outsideLight = declareColor("Outside Light", 0.9f, 0.1f, 0.12f, "Custom Colors");
+    control.mix = declareFloat("Mix", 1.0f, 0.0f, 1.0f, "Output");
+    finishParameters();
+}
+
+} // namespace lettora

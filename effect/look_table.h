@@ -1,0 +1,39 @@
+#pragma once
+// The ten colour looks, in the order of the "Look" option.
+
+#include <cstdint>
+
+namespace lettora {
+
+/// Shading modes of the background and letter passes.
+enum class LookMode : int32_t {
+    Duotone = 0,              ///< both passes map the camera onto two colours
+    CameraInLetters = 1,      ///< letters show the camera's own colours
+    CameraInBackground = 2,   ///< background shows the camera's own colours
+    NeonOutline = 3,          ///< letters become a glowing outline
+};
+
+/// An RGB colour, components 0 to 1.
+struct Rgb {
+    float r;   ///< red
+    float g;   ///< green
+    float b;   ///< blue
+};
+
+/// One colour look.
+struct Look {
+    const char* name;    ///< label of the "Look" option
+    Rgb darkOutside;     ///< background colour where the camera is dark
+    Rgb lightOutside;    ///< background colour where the camera is light
+    Rgb darkInside;      ///< letter colour where the camera is dark
+    Rgb lightInside;     ///< letter colour where the camera is light
+    LookMode mode;       ///< shading mode of both passes
+};
+
+/// Number of looks.
+constexpr int lookCount = 10;
+
+/// The looks in option order; the last, "Custom", takes its colours from the colour controls.
+extern const Look lookTable[lookCount];
+
+} // namespace lettora

@@ -1,0 +1,99 @@
+#include "fx/fx_plugin.h"
+
+#include "fx/frame_clock.h"
+#include "gl/gl_api.h"
+
+namespace fx {
+
+FxPlugin::FxPlugin()
+{
+    SetMinInputs(1);
+    SetMaxInputs(1);
+    SetTimeSupported(true);
+    SetTopLeftTextureOrientation(false);
+}
+
+ffgl::FFResult FxPlugin::InitGL(const ffgl::FFGLViewportStruct* viewport)
+{
+    if (!drawState.createVertexArray())
+        return ffgl::FF_FAIL;
+    if (!onInitGL()) {
+        onDeInitGL();
+        drawState.deleteVertexArray();
+        return ffgl::FF_FAIL;
+    }
+    glReady = true;
+    effectReady = true;
+    if (viewport != nullptr)
+        setCurrentViewport(*viewport);
+    return ffgl::FF_SUCCESS;
+}
+
+ffgl::FFResult FxPlugin::DeInitGL()
+{
+    if (effectReady)
+        onDeInitGL();
+    effectReady = false;
+    drawState.deleteVertexArray();
+    glReady = false;
+    return ffgl::FF_SUCCESS;
+}
+
+ffgl::FFResult FxPlugin::SetTime(double)
+{
+    // Frames keep their own time as the sum of their steps, so a host clock
+    // that jumps or stalls cannot make the effect stutter.
+    return ffgl::FF_SUCCESS;
+}
+
+void FxPlugin::SetBeatInfo(float bpm, float barPhase)
+{
+    beatClock.setBeatInfo(bpm, barPhase);
+}
+
+ffgl::FFResult FxPlugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* frame)
+{
+    if (!glReady || frame == nullptr || frame->numInputTextures == 0 || frame->inputTextures == nullptr)
+        return ffgl::FF_FAIL;
+    const ffgl::FFGLTextureStruct* input = frame->inputTextures[0];
+    if (input == nullptr || input->Handle == 0 || input->Width == 0 || input->Height == 0)
+        return ffgl::FF_FAIL;
+
+    const double now = monotonicSeconds();
+    const double step = frameStep(now, lastClock);
+    time += step;
+
+    FrameInfo info;
+    info.inputTexture = input->Handle;
+    info.maxU = input->HardwareWidth != 0 ? static_cast<float>(input->Width) / static_cast<float>(input->HardwareWidth)
+                                          : 1.0f;
+    info.maxV = input->HardwareHeight != 0
+                    ? static_cast<float>(input->Height) / static_cast<float>(input->HardwareHeight)
+                    : 1.0f;
+    info.inputWidth = input->Width;
+    info.inputHeight = input->Height;
+    const ffgl::FFGLViewportStruct& viewport = currentViewport();
+    info.outputWidth = viewport.width != 0 ? viewport.width : input->Width;
+    info.outputHeight = viewport.height != 0 ? viewport.height : input->Height;
+    info.time = time;
+    info.deltaTime = static_cast<float>(step);
+    info.bpm = beatClock.bpm;
+    info.frameIndex = frameCount;
+    frameCount += 1;
+
+    const BeatStep beat = beatClock.advance(step);
+    info.beats = beat.beats;
+    info.barPhase = beat.barPhase;
+    info.newBeat = beat.newBeat;
+    info.newBar = beat.newBar;
+
+    GLint hostViewport[4] = {0, 0, static_cast<GLint>(info.outputWidth), static_cast<GLint>(info.outputHeight)};
+    glGetIntegerv(GL_VIEWPORT, hostViewport);
+    drawState.begin(frame->HostFBO);
+    onRender(info);
+    drawState.end();
+    glViewport(hostViewport[0], hostViewport[1], hostViewport[2], hostViewport[3]);
+    return ffgl::FF_SUCCESS;
+}
+
+} // namespace fx

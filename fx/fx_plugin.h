@@ -1,0 +1,91 @@
+#pragma once
+// Framework base of the family's effects: declares typed controls, runs the
+// frame loop (validation, timing, beat clock) and hands each frame to the
+// effect's render hook between the draw state's begin and end.
+
+#include "ffgl/ffgl_plugin.h"
+#include "fx/beat_clock.h"
+#include "fx/frame_info.h"
+#include "fx/param_kind.h"
+#include "gl/draw_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fx {
+
+/// Base class of an effect: parameter registry, frame loop and the three effect hooks.
+class FxPlugin : public ffgl::CFFGLPlugin {
+public:
+    FxPlugin();
+    ~FxPlugin() override = default;
+
+    ffgl::FFResult InitGL(const ffgl::FFGLViewportStruct* viewport) override;
+    ffgl::FFResult DeInitGL() override;
+    ffgl::FFResult ProcessOpenGL(ffgl::ProcessOpenGLStruct* frame) override;
+    ffgl::FFResult SetTime(double time) override;
+    void SetBeatInfo(float bpm, float barPhase) override;
+
+    ffgl::FFResult SetFloatParameter(uint32_t index, float value) override;
+    ffgl::FFResult SetTextParameter(uint32_t index, const char* text) override;
+    float GetFloatParameter(uint32_t index) override;
+    char* GetTextParameter(uint32_t index) override;
+    char* GetParameterDisplay(uint32_t index) override;
+
+    /// Number of declared controls.
+    int parameterCount() const { return static_cast<int>(records.size()); }
+    /// Description of a declared control.
+    const ParamRecord& parameterRecord(int index) const { return records[index]; }
+
+protected:
+    /// Creates the effect's GL resources; false fails the GL initialisation.
+    virtual bool onInitGL() = 0;
+    /// Releases every GL resource of the effect; also runs after a failed onInitGL.
+    virtual void onDeInitGL() = 0;
+    /// Draws one frame into the host's framebuffer.
+    virtual void onRender(const FrameInfo& frame) = 0;
+
+    int declareFloat(const char* name, float defaultValue, float min, float max, const char* group);
+    int declareOption(const char* name, const std::vector<std::string>& labels, int defaultIndex,
+                      const char* group);
+    int declareBool(const char* name, bool defaultValue, const char* group);
+    int declareEvent(const char* name, const char* group);
+    int declareText(const char* name, const char* defaultText, const char* group);
+    /// Declares three controls (red, "_green", "_blue"); returns the red channel's index.
+    int declareColor(const char* name, float red, float green, float blue, const char* group);
+    /// Closes the declarations; called once after the last one.
+    void finishParameters();
+
+    /// Stored value of a control.
+    float floatValue(int index) const { return values[index]; }
+    /// Stored text of a control.
+    const std::string& textValue(int index) const { return texts[index]; }
+    /// Number of accepted changes of a text control.
+    uint64_t textRevision(int index) const { return textRevisions[index]; }
+    /// True once for any number of triggers of an event control since the last call.
+    bool consumeEvent(int index);
+
+    /// Draw state of this instance: vertex array, host framebuffer, units, blending.
+    gl::DrawState drawState;
+
+private:
+    int appendControl(ParamKind kind, const char* name, float min, float max, float value, const char* text);
+
+    std::vector<ParamRecord> records;        ///< control descriptions by index
+    std::vector<float> values;               ///< stored values
+    std::vector<std::string> texts;          ///< stored texts (Text controls)
+    std::vector<uint64_t> textRevisions;     ///< accepted text changes per control
+    std::vector<int32_t> eventCounts;        ///< triggers received per control
+    std::vector<int32_t> consumedEvents;     ///< triggers already consumed per control
+    std::vector<std::string> displayTexts;   ///< last display text per control
+
+    bool glReady = false;        ///< InitGL completed successfully
+    bool effectReady = false;    ///< onInitGL succeeded and onDeInitGL has not run since
+    double time = 0.0;           ///< sum of all frame steps, seconds
+    double lastClock = -1.0;     ///< clock at the previous frame; negative when none
+    BeatClock beatClock;         ///< tempo, bar phase and beat position
+    uint32_t frameCount = 0;     ///< frames processed
+};
+
+} // namespace fx
