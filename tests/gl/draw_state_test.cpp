@@ -1,0 +1,192 @@
+// DrawState on a real context: the end-of-frame reset against the state an
+// FFGL host expects back, blending, output binding and unit tracking.
+#include "gl/draw_state.h"
+#include "gl/shader_program.h"
+#include "tests/support/gl_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DrawStateTest : public testgl::GlTest {
+protected:
+    void SetUp() override
+    {
+        testgl::GlTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(host.create(8, 8));
+        ASSERT_TRUE(draw.createVertexArray());
+        glGenTextures(2, textures);
+    }
+
+    void TearDown() override
+    {
+        if (textures[0] != 0)
+            glDeleteTextures(2, textures);
+        draw.deleteVertexArray();
+        host.release();
+        testgl::GlTest::TearDown();
+    }
+
+    // Blending as the host hands it over (and wants it back).
+    void expectDefaultBlending()
+    {
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_EQ(testgl::getInt(GL_BLEND_EQUATION_RGB), GL_FUNC_ADD);
+        EXPECT_EQ(testgl::getInt(GL_BLEND_EQUATION_ALPHA), GL_FUNC_ADD);
+        EXPECT_EQ(testgl::getInt(GL_BLEND_SRC_RGB), GL_ONE);
+        EXPECT_EQ(testgl::getInt(GL_BLEND_SRC_ALPHA), GL_ONE);
+        EXPECT_EQ(testgl::getInt(GL_BLEND_DST_RGB), GL_ZERO);
+        EXPECT_EQ(testgl::getInt(GL_BLEND_DST_ALPHA), GL_ZERO);
+    }
+
+    testgl::RenderTarget host;   // stands in for the host's framebuffer
+    gl::DrawState draw;
+    GLuint textures[2] = {};
+};
+
+const char* const premultipliedRed =
+    "#version 410 core\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(0.5, 0.0, 0.0, 0.5); }\n";
+
+TEST_F(DrawStateTest, EndPutsBackWhatTheHostExpects)
+{
+    gl::ShaderProgram program;
+    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+
+    draw.begin(host.framebuffer);
+    draw.bindOutput(host.width, host.height);
+    draw.bindTexture(0, textures[0]);
+    draw.bindTexture(1, textures[1]);
+    EXPECT_EQ(draw.highestUnit, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    program.use();
+    draw.blendPremultipliedOver();
+    draw.drawFullScreen();
+    // The pass may leave another framebuffer bound; end binds the host's again.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(1, 2, 3, 4);
+    draw.end();
+
+    expectDefaultBlending();
+    EXPECT_FALSE(draw.blendEnabled);
+    EXPECT_EQ(draw.highestUnit, -1);
+    EXPECT_EQ(testgl::getInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(testgl::textureOnUnit(0), 0u);
+    EXPECT_EQ(testgl::textureOnUnit(1), 0u);
+    EXPECT_EQ(testgl::getInt(GL_CURRENT_PROGRAM), 0);
+    EXPECT_EQ(testgl::getInt(GL_VERTEX_ARRAY_BINDING), 0);
+    EXPECT_EQ(testgl::getInt(GL_ARRAY_BUFFER_BINDING), 0);
+    EXPECT_EQ(testgl::getInt(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(host.framebuffer));
+    EXPECT_EQ(testgl::getInt(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(host.framebuffer));
+    // The viewport belongs to the frame, which restores the host's own.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 1);
+    EXPECT_EQ(viewport[3], 4);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    glDeleteBuffers(1, &buffer);
+    program.release();
+}
+
+TEST_F(DrawStateTest, EndAfterAFrameThatBoundNoUnitLeavesTexturesAlone)
+{
+    // A texture the frame did not bind through the draw state is not tracked.
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
+    draw.begin(host.framebuffer);
+    draw.end();
+    EXPECT_EQ(testgl::getInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(testgl::textureOnUnit(2), textures[0]);
+    expectDefaultBlending();
+    EXPECT_EQ(testgl::getInt(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(host.framebuffer));
+}
+
+TEST_F(DrawStateTest, BindTextureTracksTheHighestUnitAndLeavesItActive)
+{
+    draw.begin(host.framebuffer);
+    draw.bindTexture(2, textures[0]);
+    EXPECT_EQ(testgl::getInt(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+    draw.bindTexture(1, textures[1]);
+    EXPECT_EQ(testgl::getInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+    EXPECT_EQ(draw.highestUnit, 2);
+    EXPECT_EQ(testgl::textureOnUnit(2), textures[0]);
+    EXPECT_EQ(testgl::textureOnUnit(1), textures[1]);
+    draw.end();
+    EXPECT_EQ(testgl::textureOnUnit(2), 0u);
+    EXPECT_EQ(testgl::textureOnUnit(1), 0u);
+    // A new frame starts with nothing tracked.
+    draw.begin(host.framebuffer);
+    EXPECT_EQ(draw.highestUnit, -1);
+}
+
+TEST_F(DrawStateTest, PremultipliedOverBlendsOntoTheOutput)
+{
+    gl::ShaderProgram program;
+    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    host.clear(0.0f, 0.0f, 1.0f, 1.0f);
+    draw.begin(host.framebuffer);
+    draw.bindOutput(host.width, host.height);
+    program.use();
+    draw.blendPremultipliedOver();
+    EXPECT_TRUE(draw.blendEnabled);
+    draw.drawFullScreen();
+    draw.end();
+    // 0.5 red at alpha 0.5 over opaque blue: half red, half blue, opaque.
+    const testgl::Rgba8 p = host.pixel(4, 4);
+    EXPECT_NEAR(p.r, 128, 1);
+    EXPECT_EQ(p.g, 0);
+    EXPECT_NEAR(p.b, 128, 1);
+    EXPECT_EQ(p.a, 255);
+    program.release();
+}
+
+TEST_F(DrawStateTest, BlendOffDisablesOnlyWhatItEnabled)
+{
+    draw.begin(host.framebuffer);
+    draw.blendPremultipliedOver();
+    draw.blendOff();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(draw.blendEnabled);
+    // Someone else switches blending on: a second blendOff must not touch it.
+    glEnable(GL_BLEND);
+    draw.blendOff();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(draw.blendEnabled);
+    draw.end();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(DrawStateTest, BindOutputBindsTheHostFramebufferWithTheViewport)
+{
+    draw.begin(host.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    draw.bindOutput(6, 5);
+    EXPECT_EQ(testgl::getInt(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(host.framebuffer));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 6);
+    EXPECT_EQ(viewport[3], 5);
+    draw.end();
+}
+
+TEST_F(DrawStateTest, VertexArrayIsCreatedOnceAndDeleted)
+{
+    const uint32_t first = draw.vertexArray;
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(draw.createVertexArray());
+    EXPECT_EQ(draw.vertexArray, first);
+    draw.deleteVertexArray();
+    EXPECT_EQ(draw.vertexArray, 0u);
+    draw.deleteVertexArray();
+    EXPECT_EQ(draw.vertexArray, 0u);
+}
+
+} // namespace
