@@ -1,0 +1,152 @@
+// The 29 controls as a host sees them, asked only through plugMain.
+#include "tests/support/gl_test_fixture.h"
+#include "tests/support/host_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ffgl;
+using hostcall::callFloat;
+using hostcall::callString;
+using hostcall::callText;
+using hostcall::callValue;
+
+struct ControlRow {
+    const char* name;                  ///< host name
+    uint32_t type;                     ///< FFGL type
+    float defaultValue;                ///< host default (float types)
+    float min;                         ///< range low
+    float max;                         ///< range high
+    const char* group;                 ///< group
+    std::vector<const char*> labels;   ///< option elements
+};
+
+const std::vector<const char*> fonts = {"Anton",   "Bebas Neue",  "Oswald Bold",   "League Gothic",
+                                        "Archivo Black", "Bowlby One", "Six Caps", "Staatliches",
+                                        "Black Ops One", "Bungee", "Rubik Mono", "Monoton Neon"};
+const std::vector<const char*> looks = {"Red LED",    "Inverted Red", "Camera In Text", "Camera Outside",
+                                        "Neon Outline", "Gold Stage", "Blue Ice",      "Mono White",
+                                        "Green Matrix", "Custom"};
+
+const std::vector<ControlRow> controlTable = {
+    {"Names", FF_TYPE_TEXT, 0.0f, 0.0f, 1.0f, "Names", {}},
+    {"Change", FF_TYPE_OPTION, 0.0f, 0.0f, 4.0f, "Names",
+     {"Every Bar", "Every 2 Bars", "Every Beat", "Timer", "Manual (Next Name)"}},
+    {"Name Time", FF_TYPE_STANDARD, 1.5f, 0.2f, 10.0f, "Names", {}},
+    {"Next Name", FF_TYPE_EVENT, 0.0f, 0.0f, 1.0f, "Names", {}},
+    {"Order", FF_TYPE_OPTION, 0.0f, 0.0f, 1.0f, "Names", {"In Order", "Random"}},
+    {"Uppercase", FF_TYPE_BOOLEAN, 1.0f, 0.0f, 1.0f, "Names", {}},
+    {"Transition", FF_TYPE_OPTION, 1.0f, 0.0f, 4.0f, "Names", {"Cut", "Flash", "Glitch", "Wipe", "Zoom"}},
+    {"Look", FF_TYPE_OPTION, 0.0f, 0.0f, 9.0f, "Look", looks},
+    {"Font", FF_TYPE_OPTION, 0.0f, 0.0f, 11.0f, "Look", fonts},
+    {"Fit", FF_TYPE_OPTION, 0.0f, 0.0f, 2.0f, "Look", {"Stretch To Fill", "Fit Inside", "Fit Height"}},
+    {"Margin", FF_TYPE_STANDARD, 0.03f, 0.0f, 0.3f, "Look", {}},
+    {"Letter Spacing", FF_TYPE_STANDARD, 0.02f, -0.1f, 0.4f, "Look", {}},
+    {"Camera Inside", FF_TYPE_STANDARD, 1.0f, 0.0f, 1.0f, "Look", {}},
+    {"Camera Outside", FF_TYPE_STANDARD, 0.35f, 0.0f, 1.0f, "Look", {}},
+    {"Contrast", FF_TYPE_STANDARD, 1.25f, 0.3f, 3.0f, "Look", {}},
+    {"LED Dots", FF_TYPE_STANDARD, 0.5f, 0.0f, 1.0f, "Look", {}},
+    {"Inside Dark", FF_TYPE_RED, 0.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Inside Dark_green", FF_TYPE_GREEN, 0.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Inside Dark_blue", FF_TYPE_BLUE, 0.05f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Inside Light", FF_TYPE_RED, 1.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Inside Light_green", FF_TYPE_GREEN, 1.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Inside Light_blue", FF_TYPE_BLUE, 1.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Outside Dark", FF_TYPE_RED, 0.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Outside Dark_green", FF_TYPE_GREEN, 0.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Outside Dark_blue", FF_TYPE_BLUE, 0.0f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Outside Light", FF_TYPE_RED, 0.9f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Outside Light_green", FF_TYPE_GREEN, 0.1f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Outside Light_blue", FF_TYPE_BLUE, 0.12f, 0.0f, 1.0f, "Custom Colors", {}},
+    {"Mix", FF_TYPE_STANDARD, 1.0f, 0.0f, 1.0f, "Output", {}},
+};
+
+TEST(LettoraControls, HostSeesTheTwentyNineControlsInOrder)
+{
+    ASSERT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
+    ASSERT_EQ(callValue(FF_GET_NUM_PARAMETERS, 0), controlTable.size());
+    for (uint32_t index = 0; index < controlTable.size(); ++index) {
+        const ControlRow& row = controlTable[index];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(callText(FF_GET_PARAMETER_NAME, index), row.name);
+        EXPECT_EQ(callString(FF_GET_PARAM_DISPLAY_NAME, index), row.name);
+        EXPECT_EQ(callValue(FF_GET_PARAMETER_TYPE, index), row.type);
+        EXPECT_EQ(callString(FF_GET_PARAM_GROUP, index), row.group);
+        if (row.type == FF_TYPE_TEXT)
+            EXPECT_EQ(callText(FF_GET_PARAMETER_DEFAULT, index), "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA");
+        else
+            EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER_DEFAULT, index), row.defaultValue);
+        GetRangeStruct range{index, {-7.0f, -7.0f}};
+        ASSERT_EQ(hostcall::callRecord(FF_GET_RANGE, &range), FF_SUCCESS);
+        EXPECT_FLOAT_EQ(range.range.min, row.min);
+        EXPECT_FLOAT_EQ(range.range.max, row.max);
+        ASSERT_EQ(callValue(FF_GET_NUM_PARAMETER_ELEMENTS, index), row.labels.size());
+        for (uint32_t element = 0; element < row.labels.size(); ++element) {
+            GetParameterElementStruct request{index, element};
+            const FFMixed name = plugMain(FF_GET_PARAMETER_ELEMENT_NAME, hostcall::pointer(&request), nullptr);
+            EXPECT_STREQ(static_cast<const char*>(name.PointerValue), row.labels[element]);
+            const FFMixed elementValue =
+                plugMain(FF_GET_PARAMETER_ELEMENT_VALUE, hostcall::pointer(&request), nullptr);
+            EXPECT_EQ(bitsFloat(elementValue.UIntValue), static_cast<float>(element));
+        }
+    }
+}
+
+// Instance-level behaviour needs a real GL instance.
+class LettoraInstance : public testgl::GlTest {
+protected:
+    void SetUp() override
+    {
+        testgl::GlTest::SetUp();
+        instance = hostcall::instantiate(320, 180);
+        ASSERT_NE(instance, nullptr);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
+        testgl::GlTest::TearDown();
+    }
+
+    void* instance = nullptr;
+};
+
+TEST_F(LettoraInstance, DefaultsAreDisplayedAsAHostShowsThem)
+{
+    struct Display {
+        uint32_t index;
+        const char* text;
+    };
+    const Display displays[] = {{1, "Every Bar"}, {6, "Flash"}, {5, "On"}, {2, "1.50"},
+                                {14, "1.25"},     {8, "Anton"}, {7, "Red LED"}, {3, "Off"},
+                                {0, "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA"}};
+    for (const Display& display : displays)
+        EXPECT_EQ(callText(FF_GET_PARAMETER_DISPLAY, display.index, instance), display.text) << display.index;
+    EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER, 14, instance), 1.25f);
+    EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER, 2, instance), 1.5f);
+    EXPECT_EQ(callText(FF_GET_PARAMETER, 0, instance), "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA");
+}
+
+TEST_F(LettoraInstance, HostWritesAreClampedToEachControlsRange)
+{
+    struct Write {
+        uint32_t index;
+        float written;
+        float stored;
+    };
+    const Write writes[] = {{2, 0.1f, 0.2f}, {11, -1.0f, -0.1f}, {8, 20.0f, 11.0f}, {14, 5.0f, 3.0f},
+                            {28, -3.0f, 0.0f}, {18, 2.0f, 1.0f}, {7, 9.4f, 9.0f}};
+    for (const Write& write : writes) {
+        EXPECT_EQ(hostcall::setFloat(instance, write.index, write.written), FF_SUCCESS);
+        EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER, write.index, instance), write.stored) << write.index;
+    }
+    EXPECT_EQ(hostcall::setText(instance, 0, "ANNA | BEN"), FF_SUCCESS);
+    EXPECT_EQ(callText(FF_GET_PARAMETER, 0, instance), "ANNA | BEN");
+    EXPECT_EQ(hostcall::setFloat(instance, 29, 0.5f), FF_FAIL);
+}
+
+} // namespace

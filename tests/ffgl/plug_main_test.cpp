@@ -1,0 +1,213 @@
+// The module's host-facing surface, exercised only through plugMain.
+#include "tests/support/gl_test_fixture.h"
+#include "tests/support/host_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace ffgl;
+using hostcall::callRecord;
+using hostcall::callValue;
+
+TEST(PlugMain, AnnouncesItsIdentity)
+{
+    const FFMixed result = plugMain(FF_GET_INFO, hostcall::value(0), nullptr);
+    const auto* info = static_cast<const PluginInfoStruct*>(result.PointerValue);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->APIMajorVersion, 2u);
+    EXPECT_EQ(info->APIMinorVersion, 1u);
+    EXPECT_EQ(std::string(info->PluginUniqueID, 4), "Q7LT");
+    const char expectedName[16] = "Qor FX Lettora";   // zero-padded to the field
+    EXPECT_EQ(std::memcmp(info->PluginName, expectedName, sizeof expectedName), 0);
+    EXPECT_EQ(info->PluginType, static_cast<uint32_t>(FF_EFFECT));
+
+    const auto* extended = static_cast<const PluginExtendedInfoStruct*>(
+        plugMain(FF_GET_EXTENDED_INFO, hostcall::value(0), nullptr).PointerValue);
+    ASSERT_NE(extended, nullptr);
+    EXPECT_EQ(extended->PluginMajorVersion, 1u);
+    EXPECT_EQ(extended->PluginMinorVersion, 0u);
+    EXPECT_EQ(std::string(extended->Description).rfind(
+                  "Giant names filling the LED wall with the live camera inside the letters: 10 looks, 12 fonts, "
+                  "beat sync. ",
+                  0),
+              0u);
+    EXPECT_EQ(std::string(extended->About).rfind("QorVJ - Qor FX - ", 0), 0u);
+    EXPECT_EQ(extended->FreeFrameExtendedDataSize, 0u);
+    EXPECT_EQ(extended->FreeFrameExtendedDataBlock, nullptr);
+}
+
+TEST(PlugMain, AnswersCapabilities)
+{
+    struct Capability {
+        uint32_t code;
+        uint32_t answer;
+    };
+    const Capability capabilities[] = {{FF_CAP_SET_TIME, FF_TRUE},
+                                       {FF_CAP_MINIMUM_INPUT_FRAMES, 1},
+                                       {FF_CAP_MAXIMUM_INPUT_FRAMES, 1},
+                                       {FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, FF_FALSE},
+                                       {0, FF_FALSE},
+                                       {99, FF_FALSE}};
+    for (const Capability& capability : capabilities)
+        EXPECT_EQ(callValue(FF_GET_PLUGIN_CAPS, capability.code), capability.answer) << capability.code;
+}
+
+TEST(PlugMain, MetadataBeforeAndAfterInitialisation)
+{
+    ASSERT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_GET_NUM_PARAMETERS, 0), 29u);   // initialises itself first
+    EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER_NAME, 28), "Mix");
+}
+
+TEST(PlugMain, GroupNamesAreCopiedWithoutTerminator)
+{
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    GetStringStruct request{7, {buffer, 3}};
+    ASSERT_EQ(callRecord(FF_GET_PARAM_GROUP, &request), FF_SUCCESS);
+    EXPECT_EQ(std::string(buffer, 4), "Loo#");
+    request.stringStruct.maxToWrite = 0;
+    EXPECT_EQ(callRecord(FF_GET_PARAM_GROUP, &request), FF_FAIL);
+    request.stringStruct = {nullptr, 8};
+    EXPECT_EQ(callRecord(FF_GET_PARAM_GROUP, &request), FF_FAIL);
+    GetStringStruct outOfRange{29, {buffer, 8}};
+    EXPECT_EQ(callRecord(FF_GET_PARAM_GROUP, &outOfRange), FF_FAIL);
+}
+
+TEST(PlugMain, UnknownIndicesFail)
+{
+    const uint32_t indexCodes[] = {FF_GET_PARAMETER_NAME, FF_GET_PARAMETER_DEFAULT, FF_GET_PARAMETER_TYPE,
+                                   FF_GET_NUM_PARAMETER_ELEMENTS, FF_GET_PARAMETER_USAGE,
+                                   FF_GET_PARAMETER_VISIBILITY, FF_GET_NUM_ELEMENT_SEPARATORS,
+                                   FF_GET_NUM_FILE_PARAMETER_EXTENSIONS};
+    for (uint32_t code : indexCodes) {
+        EXPECT_EQ(callValue(code, 29), FF_FAIL) << code;
+        EXPECT_EQ(callValue(code, 0xFFFFFFFFu), FF_FAIL) << code;
+    }
+    GetParameterElementStruct noElement{1, 5};
+    EXPECT_EQ(callRecord(FF_GET_PARAMETER_ELEMENT_NAME, &noElement), FF_FAIL);
+    GetParameterElementStruct notAnOption{2, 0};
+    EXPECT_EQ(callRecord(FF_GET_PARAMETER_ELEMENT_VALUE, &notAnOption), FF_FAIL);
+    GetRangeStruct range{29, {0.0f, 0.0f}};
+    EXPECT_EQ(callRecord(FF_GET_RANGE, &range), FF_FAIL);
+}
+
+TEST(PlugMain, NullRecordsAndUnservedCodesFailWithoutACrash)
+{
+    const uint32_t recordCodes[] = {FF_GET_PARAMETER_ELEMENT_NAME, FF_GET_PARAMETER_ELEMENT_VALUE, FF_GET_RANGE,
+                                    FF_GET_PARAM_GROUP, FF_GET_PARAM_DISPLAY_NAME, FF_INSTANTIATE_GL,
+                                    FF_GET_THUMBNAIL, FF_GET_FILE_PARAMETER_EXTENSION,
+                                    FF_GET_SEPARATOR_ELEMENT_INDEX};
+    for (uint32_t code : recordCodes)
+        EXPECT_EQ(callRecord(code, nullptr), FF_FAIL) << code;
+    const uint32_t unserved[] = {1, 3, 11, 12, 14, 24, 30, 52, 1000, 0xFFFFFFFFu};
+    for (uint32_t code : unserved)
+        EXPECT_EQ(callValue(code, 0), FF_FAIL) << code;
+    EXPECT_EQ(plugMain(FF_GET_PLUGIN_SHORT_NAME, hostcall::value(0), nullptr).PointerValue, nullptr);
+}
+
+TEST(PlugMain, InstanceCallsWithoutALiveInstanceFail)
+{
+    int notAnInstance = 0;
+    void* bogus[] = {nullptr, &notAnInstance, reinterpret_cast<void*>(0x10)};
+    const uint32_t instanceCodes[] = {FF_GET_PARAMETER_DISPLAY, FF_SET_PARAMETER,  FF_GET_PARAMETER,
+                                      FF_GET_INPUT_STATUS,      FF_PROCESS_OPENGL, FF_DEINSTANTIATE_GL,
+                                      FF_SET_TIME,              FF_CONNECT,        FF_DISCONNECT,
+                                      FF_RESIZE,                FF_SET_PARAMETER_ELEMENT_VALUE,
+                                      FF_SET_BEATINFO,          FF_SET_HOSTINFO,   FF_SET_SAMPLERATE,
+                                      FF_GET_PARAMETER_EVENTS,  FF_ENABLE_PLUGIN_CAP};
+    for (void* instance : bogus)
+        for (uint32_t code : instanceCodes)
+            EXPECT_EQ(callValue(code, 0, instance), FF_FAIL) << code;
+}
+
+TEST(PlugMain, SetLogCallbackKeepsTheFunction)
+{
+    SetLogCallback(nullptr);
+    EXPECT_EQ(hostLogCallback(), nullptr);
+    const LogFn log = [](char*) {};
+    SetLogCallback(log);
+    EXPECT_EQ(hostLogCallback(), log);
+    SetLogCallback(nullptr);
+}
+
+// One live instance on a real context.
+class PlugMainInstance : public testgl::GlTest {
+protected:
+    void SetUp() override
+    {
+        testgl::GlTest::SetUp();
+        instance = hostcall::instantiate(64, 32);
+        ASSERT_NE(instance, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (instance != nullptr) {
+            EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
+        }
+        testgl::GlTest::TearDown();
+    }
+
+    void* instance = nullptr;
+};
+
+TEST_F(PlugMainInstance, NullRecordsFailOnALiveInstance)
+{
+    const uint32_t recordCodes[] = {FF_SET_PARAMETER, FF_PROCESS_OPENGL, FF_SET_TIME, FF_RESIZE,
+                                    FF_SET_BEATINFO,  FF_SET_HOSTINFO,  FF_GET_PARAMETER_EVENTS};
+    for (uint32_t code : recordCodes)
+        EXPECT_EQ(callRecord(code, nullptr, instance), FF_FAIL) << code;
+    EXPECT_EQ(callValue(FF_SET_PARAMETER_ELEMENT_VALUE, 0, instance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_ENABLE_PLUGIN_CAP, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, instance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER, 29, instance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_DISPLAY, 29, instance), FF_FAIL);
+}
+
+TEST_F(PlugMainInstance, ServesTheInstanceCodes)
+{
+    const double time = 12.5;
+    EXPECT_EQ(callRecord(FF_SET_TIME, &time, instance), FF_SUCCESS);
+    const SetBeatinfoStruct beat = {128.0f, 0.25f};
+    EXPECT_EQ(callRecord(FF_SET_BEATINFO, &beat, instance), FF_SUCCESS);
+    const SetHostinfoStruct hostInfo = {"Test Host", "1.0"};
+    EXPECT_EQ(callRecord(FF_SET_HOSTINFO, &hostInfo, instance), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_CONNECT, 0, instance), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_SET_SAMPLERATE, 48000, instance), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_GET_INPUT_STATUS, 0, instance), 1u);
+    EXPECT_EQ(callValue(FF_GET_INPUT_STATUS, 1, instance), FF_FAIL);
+    const FFGLViewportStruct resized = {0, 0, 128, 72};
+    EXPECT_EQ(callRecord(FF_RESIZE, &resized, instance), FF_SUCCESS);
+    GetParamEventsStruct events = {8, nullptr};
+    EXPECT_EQ(callRecord(FF_GET_PARAMETER_EVENTS, &events, instance), FF_SUCCESS);
+    EXPECT_EQ(events.numEvents, 0u);
+    EXPECT_EQ(callValue(FF_DISCONNECT, 0, instance), FF_SUCCESS);
+}
+
+TEST_F(PlugMainInstance, DeinstantiatedInstanceIsForgotten)
+{
+    ASSERT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER, 0, instance), FF_FAIL);
+    instance = nullptr;
+}
+
+TEST_F(PlugMainInstance, TwoInstancesKeepTheirOwnValues)
+{
+    void* second = hostcall::instantiate(64, 32);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, instance);
+    hostcall::setFloat(second, 8, 5.0f);
+    EXPECT_FLOAT_EQ(hostcall::callFloat(FF_GET_PARAMETER, 8, second), 5.0f);
+    EXPECT_FLOAT_EQ(hostcall::callFloat(FF_GET_PARAMETER, 8, instance), 0.0f);
+    EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, second), FF_SUCCESS);
+}
+
+} // namespace
