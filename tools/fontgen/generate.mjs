@@ -1,0 +1,168 @@
+// Regenerates the embedded font data under fonts/: one MTSDF atlas PNG,
+// glyph table and kerning table per catalogue face, the C++ records and the
+// assembler file that embeds them, the licences, the report and the contact
+// sheets. Run by maintainers only (see the README); the build never runs it.
+//
+//   node generate.mjs [--skip-gate] [--faces=0,1,...]
+
+import fs from "node:fs";
+import path from "node:path";
+import { PNG } from "pngjs";
+import { faces, atlasWidth, boxMargin } from "./lib/faces.mjs";
+import { faceCodePoints, hex } from "./lib/coverage.mjs";
+import { FontFile, fontPackageRoot } from "./lib/fontfile.mjs";
+import { LetterComposer } from "./lib/compose.mjs";
+import { glyphBox } from "./lib/boxes.mjs";
+import { packBoxes } from "./lib/pack.mjs";
+import { glyphField, checkBottomRowFirst, AtlasPixels } from "./lib/mtsdf.mjs";
+import { glyphTable, kerningTable } from "./lib/tables.mjs";
+import { kerningPairs } from "./lib/kerning.mjs";
+import { writeSources } from "./lib/sources.mjs";
+import { qualityGate } from "./lib/gate.mjs";
+import { contactSheet } from "./lib/sheet.mjs";
+
+const repoRoot = path.resolve(new URL(".", import.meta.url).pathname, "../..");
+const fontsDir = path.join(repoRoot, "fonts");
+const dataDir = path.join(fontsDir, "data");
+
+const args = process.argv.slice(2);
+const skipGate = args.includes("--skip-gate");
+const onlyArg = args.find((a) => a.startsWith("--faces="));
+const only = onlyArg ? onlyArg.slice(8).split(",").map(Number) : null;
+
+function encodePng(width, height, rgbaTopFirst) {
+    const png = new PNG({ width, height, colorType: 6, inputColorType: 6, bitDepth: 8, inputHasAlpha: true });
+    rgbaTopFirst.copy(png.data);
+    return PNG.sync.write(png, { colorType: 6, deflateLevel: 9, deflateStrategy: 3 });
+}
+
+function openFace(name) {
+    const f = faces.find((x) => x.name === name);
+    return { name, font: new FontFile(f.file) };
+}
+
+function buildFace(index) {
+    const face = faces[index];
+    const font = new FontFile(face.file);
+    const composer = new LetterComposer(font,
+        face.hornDonor ? openFace(face.hornDonor) : null,
+        face.letterDonor ? openFace(face.letterDonor) : null);
+    const glyphs = faceCodePoints(face).map((cp) => {
+        const letter = composer.letter(cp);
+        return { cp, letter, box: glyphBox(face, font.upem, letter.contours), advance: letter.advance / font.upem,
+            kerningSource: letter.kerningSource };
+    });
+    const atlasHeight = packBoxes(glyphs, atlasWidth);
+    const atlas = new AtlasPixels(atlasWidth, atlasHeight);
+    for (const g of glyphs) {
+        if (!g.box) {
+            Object.assign(g, { planeLeft: 0, planeBottom: 0, planeRight: 0, planeTop: 0,
+                atlasLeft: 0, atlasBottom: 0, atlasRight: 0, atlasTop: 0 });
+            continue;
+        }
+        Object.assign(g, { planeLeft: g.box.planeLeft, planeBottom: g.box.planeBottom,
+            planeRight: g.box.planeRight, planeTop: g.box.planeTop,
+            atlasRight: g.atlasLeft + g.box.width, atlasTop: g.atlasBottom + g.box.height });
+        atlas.put(glyphField(g.letter.contours, g.box), g.atlasLeft, g.atlasBottom, g.box.width, g.box.height);
+    }
+    const kerning = kerningPairs(font, glyphs);
+    const u = font.upem;
+    const ascender = font.metric("HORIZONTAL_ASCENDER") / u;
+    const descender = font.metric("HORIZONTAL_DESCENDER") / u;
+    const lineGap = font.metric("HORIZONTAL_LINE_GAP") / u;
+    const cap = font.metric("CAP_HEIGHT");
+    // Six Caps has no cap height in its OS/2 table; the catalogue then
+    // carries 0.7 of the ascender, as the catalogue's own data does.
+    const capHeight = cap === undefined || Number.isNaN(cap) || cap === 0 ? 0.7 * ascender : cap / u;
+    return { face, index, font, glyphs, kerning, atlas, atlasHeight,
+        metrics: { ascender, descender, lineHeight: ascender - descender + lineGap, capHeight } };
+}
+
+// The OFL text of a face. The Six Caps package ships without one, though
+// the font is published under the OFL; its licence file is then the font's
+// own copyright notice followed by the OFL text the other packages carry.
+function licenceText(face) {
+    const dir = path.join(fontPackageRoot, face.file.split("/")[0]);
+    const own = path.join(dir, "LICENSE_FONT");
+    if (fs.existsSync(own)) return fs.readFileSync(own, "utf8");
+    const copyright = new FontFile(face.file).face.getName(0, "en");
+    const ofl = fs.readFileSync(path.join(fontPackageRoot, "anton", "LICENSE_FONT"), "utf8");
+    const body = ofl.slice(ofl.indexOf("This Font Software is licensed"));
+    return `${copyright}\r\n\r\n${body}`;
+}
+
+function main() {
+    checkBottomRowFirst();
+    fs.mkdirSync(dataDir, { recursive: true });
+    fs.mkdirSync(path.join(fontsDir, "licences"), { recursive: true });
+    fs.mkdirSync(path.join(fontsDir, "sheets"), { recursive: true });
+    const summaries = [];
+    for (let i = 0; i < faces.length; i++) {
+        if (only && !only.includes(i)) continue;
+        const t0 = Date.now();
+        const built = buildFace(i);
+        const { face, glyphs, kerning, atlas } = built;
+        const gate = skipGate ? null : qualityGate(built);
+        const pngBytes = encodePng(atlas.width, atlas.height, atlas.topRowFirst());
+        fs.writeFileSync(path.join(dataDir, `${face.name}.png`), pngBytes);
+        fs.writeFileSync(path.join(dataDir, `${face.name}.glyphs.bin`), glyphTable(glyphs));
+        fs.writeFileSync(path.join(dataDir, `${face.name}.kerning.bin`), kerningTable(kerning));
+        fs.writeFileSync(path.join(fontsDir, "licences", `${face.name}-OFL.txt`), licenceText(face));
+        const sheet = contactSheet(built);
+        fs.writeFileSync(path.join(fontsDir, "sheets", `${face.name}.png`), sheet);
+        const summary = {
+            index: i, name: face.name, em: face.em, range: face.range, margin: boxMargin(face),
+            atlasWidth: atlas.width, atlasHeight: atlas.height, pngSize: pngBytes.length,
+            glyphCount: glyphs.length, kerningCount: kerning.length, metrics: built.metrics,
+            composed: glyphs.filter((g) => g.letter.how).map((g) => ({ cp: g.cp, how: g.letter.how })),
+            gate,
+        };
+        fs.writeFileSync(path.join(dataDir, `${face.name}.json`), JSON.stringify(summary, null, 1) + "\n");
+        summaries.push(summary);
+        console.log(`${face.name}: ${glyphs.length} glyphs, ${kerning.length} pairs, atlas ${atlas.width}x${atlas.height}, ` +
+            `${summary.composed.length} composed, ${((Date.now() - t0) / 1000).toFixed(1)} s` +
+            (gate ? `, edge agreement ${(gate.edgeAgreement * 100).toFixed(3)} %, stray ${gate.strayPixels}, mended ${gate.mendedTexels}` : ""));
+    }
+    // Sources and report cover every face, from the summaries on disk.
+    const all = faces.map((f) => JSON.parse(fs.readFileSync(path.join(dataDir, `${f.name}.json`), "utf8")));
+    writeSources(fontsDir, all);
+    writeReport(all);
+}
+
+function writeReport(all) {
+    const lines = [];
+    lines.push("# Embedded font data: generation report", "");
+    lines.push("Written by tools/fontgen/generate.mjs; do not edit by hand.", "");
+    lines.push("| index | face | em px | range px | margin px | atlas | glyphs | kerning pairs | ascender | descender | lineHeight | capHeight |");
+    lines.push("|---|---|---|---|---|---|---|---|---|---|---|---|");
+    for (const s of all) {
+        const m = s.metrics;
+        lines.push(`| ${s.index} | ${s.name} | ${s.em} | ${s.range} | ${s.margin} | ${s.atlasWidth} × ${s.atlasHeight} | ` +
+            `${s.glyphCount} | ${s.kerningCount} | ${+m.ascender.toFixed(6)} | ${+m.descender.toFixed(6)} | ` +
+            `${+m.lineHeight.toFixed(6)} | ${+m.capHeight.toFixed(6)} |`);
+    }
+    lines.push("", "## Quality gate", "");
+    lines.push("Every glyph is rebuilt from its atlas at about 1000 pixels tall (bilinear samples, median of red, green and blue, " +
+        "one-pixel ramp) and compared with an 8 × 8 supersampled rasterisation of its outline. Edge pixels are those within " +
+        "one pixel of the outline; they agree when both sides are on the same side of half coverage. A stray pixel is ink " +
+        "(or a hole) more than 2 pixels away from the outline. Mended texels are those whose colour channels were set to " +
+        "the true distance because they caused stray pixels.", "");
+    lines.push("| face | glyphs checked | edge pixels | edge agreement | stray pixels before mending | mended texels | stray pixels after |");
+    lines.push("|---|---|---|---|---|---|---|");
+    for (const s of all) {
+        const g = s.gate;
+        if (!g) { lines.push(`| ${s.name} | not run | | | | | |`); continue; }
+        lines.push(`| ${s.name} | ${g.glyphsChecked} | ${g.edgePixels} | ${(g.edgeAgreement * 100).toFixed(3)} % | ` +
+            `${g.strayBefore} | ${g.mendedTexels} | ${g.strayPixels} |`);
+    }
+    lines.push("", "## Composed and donated glyphs", "");
+    for (const s of all) {
+        lines.push(`### ${s.index} ${s.name} (${s.composed.length})`, "");
+        if (s.composed.length === 0) lines.push("None: the font has every letter.");
+        for (const c of s.composed) lines.push(`- ${hex(c.cp)} ${String.fromCodePoint(c.cp)}: ${c.how}`);
+        lines.push("");
+    }
+    fs.writeFileSync(path.join(fontsDir, "REPORT.md"), lines.join("\n"));
+}
+
+main();

@@ -1,0 +1,36 @@
+// The twelve catalogue faces in catalogue order, with the atlas parameters
+// that the run-time code relies on (em size in atlas pixels, distance range).
+// Faces without a horn (or without a letter such as U+00DF) borrow it from a
+// donor face of similar weight.
+
+const arrows = [0x2190, 0x2191, 0x2192, 0x2193];
+
+export const faces = [
+    { name: "Anton", file: "anton/400Regular/Anton_400Regular.ttf", em: 64, range: 10,
+      extras: [...arrows, 0x25A0, 0x25A1, 0x25B2, 0x25BC, 0x25C6, 0x25C7] },
+    { name: "BebasNeue", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "bebas-neue/400Regular/BebasNeue_400Regular.ttf", em: 64, range: 10,
+      extras: [0x25CB] },
+    { name: "OswaldBold", file: "oswald/700Bold/Oswald_700Bold.ttf", em: 64, range: 10, extras: [] },
+    { name: "LeagueGothic", file: "league-gothic/400Regular/LeagueGothic_400Regular.ttf", em: 64, range: 10,
+      extras: [] },
+    { name: "ArchivoBlack", hornDonor: "BlackOpsOne", letterDonor: "BlackOpsOne", file: "archivo-black/400Regular/ArchivoBlack_400Regular.ttf", em: 64, range: 10,
+      extras: [...arrows] },
+    { name: "BowlbyOne", hornDonor: "BlackOpsOne", letterDonor: "ArchivoBlack", file: "bowlby-one/400Regular/BowlbyOne_400Regular.ttf", em: 64, range: 10, extras: [] },
+    { name: "SixCaps", hornDonor: "LeagueGothic", letterDonor: "LeagueGothic", file: "six-caps/SixCaps_400Regular.ttf", em: 72, range: 10, extras: [] },
+    { name: "Staatliches", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "staatliches/400Regular/Staatliches_400Regular.ttf", em: 64, range: 10,
+      extras: [] },
+    { name: "BlackOpsOne", file: "black-ops-one/400Regular/BlackOpsOne_400Regular.ttf", em: 64, range: 10,
+      extras: [] },
+    { name: "Bungee", file: "bungee/400Regular/Bungee_400Regular.ttf", em: 64, range: 10,
+      extras: [...arrows, 0x25A0, 0x25B2, 0x25BC, 0x25C6] },
+    { name: "RubikMonoOne", hornDonor: "BlackOpsOne", letterDonor: "ArchivoBlack", file: "rubik-mono-one/400Regular/RubikMonoOne_400Regular.ttf", em: 64, range: 10,
+      extras: [] },
+    { name: "Monoton", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "monoton/400Regular/Monoton_400Regular.ttf", em: 64, range: 8, extras: [] },
+];
+
+export const atlasWidth = 1024;
+
+/// The box margin around every outline, in atlas pixels.
+export function boxMargin(face) {
+    return face.range / 2 + 2;
+}
