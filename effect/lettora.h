@@ -2,7 +2,16 @@
 // The name effect: one name at a time in giant letters filling the frame,
 // with the live input showing through them.
 
+#include "effect/look_table.h"
+#include "effect/name_scheduler.h"
+#include "effect/transitions.h"
 #include "fx/fx_plugin.h"
+#include "gl/shader_program.h"
+#include "text/font_atlas.h"
+#include "text/glyph_quad.h"
+#include "text/text_renderer.h"
+
+#include <vector>
 
 namespace lettora {
 
@@ -39,6 +48,12 @@ public:
 
     /// Indices of the controls, for readers inside the effect.
     const ControlIndices& controls() const { return control; }
+    /// The name list and scheduler state.
+    const NameSchedule& schedule() const { return names; }
+    /// The "Font" option index whose face is loaded, -1 when none.
+    int32_t loadedFontIndex() const { return fontIndex; }
+    /// The loaded font.
+    const text::FontAtlas& loadedFont() const { return font; }
 
 protected:
     bool onInitGL() override;
@@ -47,8 +62,29 @@ protected:
 
 private:
     void declareControls();
+    /// Re-parses "Names" when its text or "Uppercase" changed.
+    void refreshNames();
+    /// Lets the scheduler decide whether the shown name advances this frame.
+    void scheduleName(const fx::FrameInfo& frame);
+    /// Loads the selected face when "Font" changed, falling back to the default face.
+    void selectFont();
+    /// The current value of an option control.
+    int32_t option(int index) const { return fx::optionIndex(floatValue(index)); }
 
-    ControlIndices control;   ///< host indices of the controls
+    void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
+    void drawLetters(const fx::FrameInfo& frame, const FrameLook& look, float flash);
+    void drawMix(const fx::FrameInfo& frame);
+
+    ControlIndices control;                  ///< host indices of the controls
+    NameSchedule names;                      ///< name list and scheduler state
+    gl::ShaderProgram outProgram;            ///< "nc_out", background pass
+    gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
+    gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
+    text::TextRenderer glyphMesh;            ///< glyph quads of the current frame
+    text::FontAtlas font;                    ///< the selected face, loaded
+    int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none
+    std::vector<text::GlyphQuad> quads;      ///< layout of the shown name, reused every frame
+    std::vector<text::GlyphQuad> inkScratch; ///< scratch list for measuring, reused every frame
 };
 
 } // namespace lettora

@@ -27,3 +27,21 @@ const Look lookTable[lookCount] = {
 };
 
 } // namespace lettora
+
+namespace lettora {
+
+FrameLook selectLook(float lookValue, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
+                     const Rgb& outsideLight)
+{
+    int index = static_cast<int>(lookValue + 0.5f);
+    if (index <= 0)
+        index = 0;
+    if (index >= lookCount)
+        index = lookCount - 1;
+    const Look& look = lookTable[index];
+    if (index == lookCount - 1)
+        return FrameLook{outsideDark, outsideLight, insideDark, insideLight, look.mode};
+    return FrameLook{look.darkOutside, look.lightOutside, look.darkInside, look.lightInside, look.mode};
+}
+
+} // namespace lettora

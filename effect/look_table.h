@@ -37,3 +37,20 @@ constexpr int lookCount = 10;
 extern const Look lookTable[lookCount];
 
 } // namespace lettora
+
+namespace lettora {
+
+/// The colours and mode a frame draws with.
+struct FrameLook {
+    Rgb darkOutside;    ///< uOutA of the background pass
+    Rgb lightOutside;   ///< uOutB of the background pass
+    Rgb darkInside;     ///< uInA of the letter pass
+    Rgb lightInside;    ///< uInB of the letter pass
+    LookMode mode;      ///< uMode of both passes
+};
+
+/// The look of this frame: a row of the table, or for "Custom" the four colour controls.
+FrameLook selectLook(float lookValue, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
+                     const Rgb& outsideLight);
+
+} // namespace lettora
