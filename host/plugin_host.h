@@ -1,0 +1,113 @@
+#pragma once
+// A headless FFGL host: drives one plug-in module through the same calls, in
+// the same order, as a VJ application does, rendering into its own
+// framebuffer. In strict mode every call into the plug-in is followed by a
+// check of the context-state contract.
+
+#include "ffgl/ffgl_abi.h"
+#include "host/context_state_check.h"
+#include "host/image.h"
+#include "host/input_texture.h"
+#include "host/plugin_metadata.h"
+#include "host/plugin_module.h"
+#include "host/render_target.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+/// One plug-in module with at most one GL instance, hosted off-screen.
+///
+/// Order of use: `load` (module, identity, FF_INITIALISE_V2, metadata);
+/// with a GL context current and the entry points loaded, `attachGl`
+/// (output framebuffer) and `instantiate`; then per frame `sendBeat`,
+/// `sendTime`, parameter setters and `processFrame`, `readOutput`; finally
+/// `deinstantiate`, `releaseGl` and `unload`. `unload` also runs the missing
+/// steps before it.
+class PluginHost {
+public:
+    PluginHost() = default;
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    /// Check the context-state contract after every call into the plug-in (needs `attachGl`).
+    bool strict = true;
+
+    /// Loads the module, reads its identity, initialises it and reads its metadata.
+    bool load(const std::string& modulePath, std::string& error);
+    /// Identity, capabilities and parameter table read by `load`.
+    const PluginMetadata& metadata() const { return pluginMetadata; }
+
+    /// Creates the output framebuffer of the given size and binds it; the context must be current.
+    bool attachGl(int width, int height, std::string& error);
+    /// FF_INSTANTIATE_GL with the output viewport, then FF_SET_HOSTINFO and FF_CONNECT.
+    bool instantiate(std::string& error);
+    /// True between a successful `instantiate` and `deinstantiate`.
+    bool instantiated() const { return instance != nullptr; }
+
+    /// FF_SET_PARAMETER with a float value; `error` names the parameter on failure.
+    bool setParameter(uint32_t index, float value, std::string& error);
+    /// FF_SET_PARAMETER of a text or file parameter, by pointer.
+    bool setTextParameter(uint32_t index, const std::string& text, std::string& error);
+    /// Sets a parameter by name from user text (numbers, option labels, on/off, texts).
+    bool setParameterByName(const std::string& name, const std::string& value, std::string& error);
+    /// FF_GET_PARAMETER as a float (0 when the plug-in refuses).
+    float parameterValue(uint32_t index);
+    /// FF_GET_PARAMETER of a text parameter (empty when the plug-in answers null).
+    std::string parameterText(uint32_t index);
+    /// FF_GET_PARAMETER_DISPLAY (empty when the plug-in answers null).
+    std::string parameterDisplay(uint32_t index);
+
+    /// FF_SET_BEATINFO.
+    bool sendBeat(float bpm, float barPhase);
+    /// FF_SET_TIME with host time in seconds.
+    bool sendTime(double seconds);
+    /// Recreates the output framebuffer at the new size and sends FF_RESIZE.
+    bool resize(int width, int height, std::string& error);
+
+    /// Uploads the picture the plug-in gets as input 0.
+    void setInput(const Image& image);
+    /// Binds the output framebuffer and viewport and calls FF_PROCESS_OPENGL with the input texture.
+    bool processFrame(std::string& error);
+    /// Reads the output framebuffer back, first row at the top.
+    void readOutput(Image& image) const;
+
+    /// FF_DISCONNECT and FF_DEINSTANTIATE_GL (context current).
+    void deinstantiate();
+    /// Deletes the host's own GL objects (context current).
+    void releaseGl();
+    /// FF_DEINITIALISE and unloading; runs `deinstantiate` and `releaseGl` first when needed.
+    void unload();
+
+    /// Every contract violation seen since `load` or the last `clearViolations`.
+    const std::vector<StateViolation>& violations() const { return seenViolations; }
+    /// Forgets the violations seen so far.
+    void clearViolations() { seenViolations.clear(); }
+
+private:
+    ffgl::FFMixed call(uint32_t code, ffgl::FFMixed input, void* target);
+    ffgl::FFMixed callWithPointer(uint32_t code, void* input, void* target);
+    ffgl::FFMixed callWithValue(uint32_t code, uint32_t input, void* target);
+    bool readIdentity(std::string& error);
+    void readParameters();
+    void readCapabilities();
+    bool checkIndex(uint32_t index, std::string& error) const;
+    void closeModule();
+
+    PluginModule module;                        ///< the loaded library
+    bool initialised = false;                   ///< FF_INITIALISE_V2 succeeded, FF_DEINITIALISE not yet sent
+    void* instance = nullptr;                   ///< instance pointer from FF_INSTANTIATE_GL
+    PluginMetadata pluginMetadata;              ///< read by load
+    bool glAttached = false;                    ///< output framebuffer exists, state checks possible
+    RenderTarget output;                        ///< the plug-in's output framebuffer
+    InputTexture input;                         ///< input 0
+    ContextStateChecker checker;                ///< the contract check
+    std::vector<StateViolation> seenViolations; ///< collected by strict mode
+};
+
+/// The FFGL name of a function code, e.g. "FF_PROCESS_OPENGL".
+std::string functionCodeName(uint32_t code);
+
+} // namespace host

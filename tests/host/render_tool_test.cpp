@@ -1,0 +1,168 @@
+// lettora-render as a user runs it: every bad argument gives one error line
+// naming it, a distinct exit status and no output file; good runs write
+// whole PNG files.
+
+#include "host/image_files.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            c = (c == '/') ? '-' : c;
+        folder = fs::path(HOST_TEST_WORK_DIR) / ("render-tool-" + name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    /// Replaces {dir}, {fault} and {noentry} in an argument.
+    std::string expand(std::string text) const
+    {
+        const std::pair<std::string, std::string> names[] = {
+            {"{dir}", folder.string()}, {"{fault}", FAULT_PLUGIN_PATH}, {"{noentry}", NO_ENTRY_MODULE_PATH}};
+        for (const auto& name : names) {
+            for (size_t at = text.find(name.first); at != std::string::npos; at = text.find(name.first))
+                text.replace(at, name.first.size(), name.second);
+        }
+        return text;
+    }
+
+    hosttest::ProcessResult render(const std::vector<std::string>& arguments,
+                                   const hosttest::EnvironmentChanges& environment = {})
+    {
+        std::vector<std::string> command = {LETTORA_RENDER_PATH};
+        for (const std::string& argument : arguments)
+            command.push_back(expand(argument));
+        return hosttest::runProcess(command, environment);
+    }
+
+    std::vector<std::string> filesInFolder() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+/// A bad command line and how the tool must refuse it.
+struct ErrorCase {
+    const char* name;                       ///< test name
+    std::vector<std::string> arguments;     ///< before the common --size and --output
+    hosttest::EnvironmentChanges environment;   ///< extra environment
+    int exitCode;                           ///< 1 failure, 2 bad argument
+    const char* message;                    ///< part of the one error line
+};
+
+const ErrorCase errorCases[] = {
+    {"UnknownOption", {"--bogus"}, {}, 2, "unknown option --bogus"},
+    {"ZeroFrames", {"--frames", "0"}, {}, 2, "--frames 0 is not a whole number from 1"},
+    {"BadSize", {"--size", "640x"}, {}, 2, "--size 640x is not WIDTHxHEIGHT"},
+    {"ZeroFps", {"--fps", "0"}, {}, 2, "--fps 0 is not a frame rate from 1 to 1000"},
+    {"TempoOutOfRange", {"--bpm", "1000"}, {}, 2, "--bpm 1000 is not a tempo above 1 and below 1000"},
+    {"MissingValue", {"--set"}, {}, 2, "option --set needs a value"},
+    {"MissingOutputFolder", {"--output", "{dir}/missing/out.png"}, {}, 2, "output folder {dir}/missing does not exist"},
+    {"BadFramePattern", {"--output", "{dir}/out_%x.png"}, {}, 2, "may hold one frame number as %d or %0Nd"},
+    {"UnknownParameter", {"--module", "{fault}", "--set", "Nope=1"}, {}, 2, "unknown parameter \"Nope\""},
+    {"UnknownLabel", {"--module", "{fault}", "--set", "Show=Sideways"}, {}, 2,
+     "unknown label \"Sideways\" for option \"Show\" (labels: Tint, Input)"},
+    {"ValueOutOfRange", {"--module", "{fault}", "--set", "Level=11"}, {}, 2,
+     "value 11 out of range for \"Level\" (0.2 to 10)"},
+    {"MissingInput", {"--module", "{fault}", "--input", "{dir}/absent.png"}, {}, 1,
+     "cannot read input image {dir}/absent.png"},
+    {"InputNotAPicture", {"--module", "{fault}", "--input", "{dir}/notes.txt"}, {}, 1,
+     "cannot decode input image {dir}/notes.txt"},
+    {"ModuleWithoutPlugMain", {"--module", "{noentry}"}, {}, 1, "does not export plugMain"},
+    {"MissingModule", {"--module", "{dir}/absent.so"}, {}, 1, "cannot load module {dir}/absent.so"},
+    {"NoGlContext", {"--module", "{fault}"}, {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json"}}, 1,
+     "no GL context"},
+};
+
+class RenderToolErrorTest : public RenderToolTest, public ::testing::WithParamInterface<ErrorCase> {
+};
+
+TEST_P(RenderToolErrorTest, OneLineNamingTheFaultAndNoOutput)
+{
+    const ErrorCase& test = GetParam();
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    std::vector<std::string> arguments = {"--size", "32x16", "--output", "{dir}/out.png"};
+    arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+    const hosttest::ProcessResult result = render(arguments, test.environment);
+    EXPECT_EQ(result.exitCode, test.exitCode) << result.err;
+    const std::vector<std::string> lines = hosttest::splitLines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_EQ(lines[0].rfind("lettora-render: error: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(expand(test.message)), std::string::npos) << lines[0];
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"notes.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BadArguments, RenderToolErrorTest, ::testing::ValuesIn(errorCases),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderToolTest, NumberedSequenceWritesEveryFrame)
+{
+    const hosttest::ProcessResult result =
+        render({"--module", "{fault}", "--size", "32x16", "--frames", "3", "--fps", "30", "--set", "Tint_green=0.2",
+                "--output", "{dir}/seq_%02d.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("3 frames of Fault Fixture at 32x16"), std::string::npos) << result.out;
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"seq_00.png", "seq_01.png", "seq_02.png"}));
+    host::Image image;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile((folder / "seq_02.png").string(), image, error)) << error;
+    EXPECT_EQ(image.width, 32);
+    EXPECT_NEAR(image.pixel(0, 0)[1], 51, 1);
+}
+
+TEST_F(RenderToolTest, ContractViolationsAreReportedByNameAfterRendering)
+{
+    const hosttest::ProcessResult result = render(
+        {"--module", "{fault}", "--size", "16x8", "--frames", "2", "--set", "Fault=Blending On", "-o", "{dir}/out.png"});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find("contract violation: after FF_PROCESS_OPENGL: blending: left enabled"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"out.png"});
+    const hosttest::ProcessResult relaxed = render({"--module", "{fault}", "--size", "16x8", "--no-strict", "--set",
+                                                    "Fault=Blending On", "-o", "{dir}/out.png"});
+    EXPECT_EQ(relaxed.exitCode, 0) << relaxed.err;
+}
+
+TEST_F(RenderToolTest, ListShowsTheParameterTableAsAHostSeesIt)
+{
+    const hosttest::ProcessResult result = render({"--module", "{fault}", "--list"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = hosttest::splitLines(result.out);
+    ASSERT_GE(lines.size(), 15u) << result.out;
+    EXPECT_EQ(lines[0], "Fault Fixture [QFxT] effect, FFGL 2.1, version 1.2");
+    EXPECT_EQ(lines[3], "inputs 1 to 1, set time yes, top-left textures no");
+    EXPECT_EQ(lines[4], "parameters: 10");
+    EXPECT_EQ(lines[5].rfind("index  name", 0), 0u) << lines[5];
+    // Columns: index, name, type, default, range, group, labels.
+    EXPECT_NE(lines[8].find("Show"), std::string::npos);
+    EXPECT_NE(lines[8].find("0 (Tint)"), std::string::npos) << lines[8];
+    EXPECT_NE(lines[8].find("0 Tint | 1 Input"), std::string::npos) << lines[8];
+    EXPECT_NE(lines[9].find("1.5"), std::string::npos) << lines[9];
+    EXPECT_NE(lines[9].find("0.2 to 10"), std::string::npos) << lines[9];
+    EXPECT_NE(lines[14].find("\"ALPHA BETA\""), std::string::npos) << lines[14];
+    EXPECT_TRUE(filesInFolder().empty());
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The Windows build for real: lettora-render.exe loads VJQorFX_Lettora.dll
+// inside a Windows process (Wine, on a private Xvfb display), lists the same
+// parameters as the native module, renders on a WGL core context with the
+// strict checks clean, and draws the same picture as the native Linux module.
+
+#include "host/image_files.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Windows path of a Unix path through Wine's Z: drive.
+std::string windowsPath(const fs::path& path)
+{
+    std::string text = "Z:" + fs::absolute(path).string();
+    for (char& c : text)
+        c = (c == '/') ? '\\' : c;
+    return text;
+}
+
+class WineRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const fs::path windowsBuild = LETTORA_WINDOWS_BUILD_DIR;
+        tool = windowsBuild / "lettora-render.exe";
+        if (!fs::exists(tool) || !fs::exists(windowsBuild / "VJQorFX_Lettora.dll")) {
+            skipReason = "no Windows build in " + windowsBuild.string() +
+                         " (build the windows preset, or set LETTORA_WINDOWS_BUILD_DIR)";
+            return;
+        }
+        if (std::string(LETTORA_MODULE_PATH).empty() || !fs::exists(LETTORA_MODULE_PATH)) {
+            skipReason = "the native VJQorFX_Lettora module is not built";
+            return;
+        }
+        work = fs::path(HOST_TEST_WORK_DIR) / ("wine-run-" + std::to_string(getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work / "prefix");
+        startDisplay();
+        environment = {{"WINEPREFIX", (work / "prefix").string()},
+                       {"WINEDEBUG", "-all"},
+                       {"DISPLAY", display},
+                       // No Mono or Gecko installer prompts while the prefix is created.
+                       {"WINEDLLOVERRIDES", "mscoree=d;mshtml=d"}};
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (work.empty())
+            return;
+        hosttest::runProcess({"wineserver", "-k"}, environment);
+        xServer.stop();
+        // The prefix links drive letters to / and the home folder: unlink them before removing the rest.
+        std::error_code ignored;
+        if (fs::is_directory(work / "prefix" / "dosdevices", ignored)) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(work / "prefix" / "dosdevices", ignored))
+                fs::remove(entry.path(), ignored);
+        }
+        fs::remove_all(work, ignored);
+        work.clear();
+    }
+
+    /// Starts Xvfb on the first free display; it reports the number through a pipe.
+    static void startDisplay()
+    {
+        int fds[2] = {-1, -1};
+        if (pipe(fds) != 0)
+            return;
+        xServer.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
+                       "640x480x24"});
+        close(fds[1]);
+        pollfd ready{fds[0], POLLIN, 0};
+        char number[16] = {};
+        if (poll(&ready, 1, 20000) > 0 && read(fds[0], number, sizeof number - 1) > 0)
+            display = ":" + std::to_string(std::atoi(number));
+        close(fds[0]);
+    }
+
+    void SetUp() override
+    {
+        if (!skipReason.empty())
+            GTEST_SKIP() << skipReason;
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    }
+
+    static hosttest::ProcessResult runWindowsTool(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command = {"wine", tool.string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return hosttest::runProcess(command, environment, work.string());
+    }
+
+    static hosttest::ProcessResult runNativeTool(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command = {LETTORA_RENDER_PATH, "--module", LETTORA_MODULE_PATH};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return hosttest::runProcess(command);
+    }
+
+    static std::string skipReason;
+    static fs::path tool;
+    static fs::path work;
+    static std::string display;
+    static hosttest::EnvironmentChanges environment;
+    static hosttest::BackgroundProcess xServer;
+};
+
+std::string WineRenderTest::skipReason;
+fs::path WineRenderTest::tool;
+fs::path WineRenderTest::work;
+std::string WineRenderTest::display;
+hosttest::EnvironmentChanges WineRenderTest::environment;
+hosttest::BackgroundProcess WineRenderTest::xServer;
+
+std::string joinLines(const std::string& text)
+{
+    std::string joined;
+    for (const std::string& line : hosttest::splitLines(text))
+        joined += line + "\n";
+    return joined;
+}
+
+TEST_F(WineRenderTest, DllReportsTheSameIdentityAndParametersAsTheNativeModule)
+{
+    // No --module: the tool finds the DLL next to itself, as a user would run it.
+    const hosttest::ProcessResult windows = runWindowsTool({"--list"});
+    ASSERT_EQ(windows.exitCode, 0) << windows.err;
+    const hosttest::ProcessResult native = runNativeTool({"--list"});
+    ASSERT_EQ(native.exitCode, 0) << native.err;
+    EXPECT_EQ(joinLines(windows.out).rfind("Qor FX Lettora [Q7LT] effect, FFGL 2.1", 0), 0u) << windows.out;
+    EXPECT_EQ(joinLines(windows.out), joinLines(native.out));
+}
+
+TEST_F(WineRenderTest, RendersOnACoreContextLikeTheNativeModule)
+{
+    const std::vector<std::string> settings = {"--size", "320x180", "--frames", "6", "--fps", "30",
+                                               "--set", "Look=Neon Outline", "--set", "Names=WINE LINUX"};
+    std::vector<std::string> windowsArguments = settings;
+    windowsArguments.insert(windowsArguments.end(), {"--output", windowsPath(work / "windows.png")});
+    const hosttest::ProcessResult windows = runWindowsTool(windowsArguments);
+    ASSERT_EQ(windows.exitCode, 0) << windows.out << windows.err;
+    EXPECT_NE(windows.out.find("Core Profile"), std::string::npos) << windows.out;
+    EXPECT_EQ(windows.err.find("contract violation"), std::string::npos) << windows.err;
+
+    std::vector<std::string> nativeArguments = settings;
+    nativeArguments.insert(nativeArguments.end(), {"--output", (work / "native.png").string()});
+    const hosttest::ProcessResult native = runNativeTool(nativeArguments);
+    ASSERT_EQ(native.exitCode, 0) << native.err;
+
+    host::Image windowsImage;
+    host::Image nativeImage;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile((work / "windows.png").string(), windowsImage, error)) << error;
+    ASSERT_TRUE(host::loadImageFile((work / "native.png").string(), nativeImage, error)) << error;
+    ASSERT_EQ(windowsImage.width, nativeImage.width);
+    ASSERT_EQ(windowsImage.height, nativeImage.height);
+    double difference[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < nativeImage.rgba.size(); ++i)
+        difference[i % 4] += std::abs(int(windowsImage.rgba[i]) - int(nativeImage.rgba[i]));
+    const double pixels = double(nativeImage.width) * nativeImage.height;
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_LE(difference[channel] / pixels, 1.0) << "mean difference of channel " << channel << " in 1/255";
+}
+
+} // namespace
