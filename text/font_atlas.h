@@ -58,7 +58,8 @@ struct FontAtlas {
                  float& maxY) const;
 
     /// As measure, laying out into `scratch` (cleared first) so that a caller
-    /// that keeps it between frames does not allocate.
+    /// that keeps it between frames does not allocate. Afterwards `scratch`
+    /// holds the layout of `text` from (0, 0) with index base 0.
     bool measure(const std::u32string& text, float spacing, std::vector<GlyphQuad>& scratch, float& minX,
                  float& minY, float& maxX, float& maxY) const;
 };
