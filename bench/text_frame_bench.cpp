@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -76,6 +76,14 @@ void buildFrame(const text::FontAtlas& atlas, const std::u32string& name, FrameB
     }
 }
 
+/// Processor time of this (single-threaded) process, in nanoseconds; the
+/// machines running the benchmarks are shared, so wall time overstates.
+double cpuNanoseconds()
+{
+    return static_cast<double>(std::clock()) * (1e9 / CLOCKS_PER_SEC);
+}
+
+/// Nanoseconds per name and allocations per frame over the timed loop.
 void setFrameCounters(benchmark::State& state, double elapsedNs, uint64_t allocations)
 {
     const double frames = static_cast<double>(state.iterations());
@@ -94,15 +102,13 @@ void BM_TextFrame(benchmark::State& state)
     buildFrame(atlas, name, buffers);   // the first frame sizes the lists
 
     const uint64_t allocationsBefore = benchalloc::allocationCount();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNanoseconds();
     for (auto _ : state) {
         buildFrame(atlas, name, buffers);
         benchmark::DoNotOptimize(buffers.mesh.vertices.data());
         benchmark::ClobberMemory();
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    setFrameCounters(state, static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()),
-                     benchalloc::allocationCount() - allocationsBefore);
+    setFrameCounters(state, cpuNanoseconds() - start, benchalloc::allocationCount() - allocationsBefore);
     state.counters["quads"] = static_cast<double>(buffers.quads.size());
     state.SetLabel(text::fontDisplayName(faceIndex));
 }
@@ -119,7 +125,7 @@ void BM_TextFrameFreshLists(benchmark::State& state)
     text::TextRenderer mesh;
 
     const uint64_t allocationsBefore = benchalloc::allocationCount();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNanoseconds();
     for (auto _ : state) {
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         atlas.measure(name, 0.02f, minX, minY, maxX, maxY);
@@ -132,9 +138,7 @@ void BM_TextFrameFreshLists(benchmark::State& state)
         }
         benchmark::DoNotOptimize(mesh.vertices.data());
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    setFrameCounters(state, static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()),
-                     benchalloc::allocationCount() - allocationsBefore);
+    setFrameCounters(state, cpuNanoseconds() - start, benchalloc::allocationCount() - allocationsBefore);
     state.SetLabel(text::fontDisplayName(faceIndex));
 }
 
