@@ -12,24 +12,6 @@ constexpr char32_t combiningLast = 0x036F;
 
 } // namespace
 
-uint32_t composeMark(uint32_t base, uint32_t mark)
-{
-    int low = 0;
-    int high = markCompositionCount - 1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const MarkComposition& entry = markCompositions[middle];
-        if (entry.base == base && entry.mark == mark)
-            return entry.composed;
-        const bool entryGreater = entry.base > base || (entry.base == base && entry.mark > mark);
-        if (entryGreater)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return 0;
-}
-
 void decodeUtf8Into(std::string_view bytes, std::u32string& out)
 {
     out.clear();
