@@ -1,0 +1,107 @@
+// The effect object across GL restarts, driven in-process like the FFGL layer does.
+#include "effect/lettora.h"
+#include "tests/support/gl_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LettoraLifecycle : public testgl::GlTest {
+protected:
+    void SetUp() override
+    {
+        testgl::GlTest::SetUp();
+        ASSERT_TRUE(target.create(96, 48));
+        glGenTextures(1, &inputTexture);
+        glBindTexture(GL_TEXTURE_2D, inputTexture);
+        const uint8_t grey[4] = {128, 128, 128, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        input = {1, 1, 1, 1, inputTexture};
+        inputs[0] = &input;
+    }
+
+    void TearDown() override
+    {
+        glDeleteTextures(1, &inputTexture);
+        target.release();
+        testgl::GlTest::TearDown();
+    }
+
+    bool init(lettora::Lettora& effect)
+    {
+        const ffgl::FFGLViewportStruct viewport = {0, 0, 96, 48};
+        return effect.InitGL(&viewport) == ffgl::FF_SUCCESS;
+    }
+
+    std::vector<testgl::Rgba8> render(lettora::Lettora& effect)
+    {
+        ffgl::ProcessOpenGLStruct frame = {1, inputs, target.framebuffer};
+        target.bind();
+        EXPECT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
+        return target.readPixels();
+    }
+
+    testgl::RenderTarget target;
+    GLuint inputTexture = 0;
+    ffgl::FFGLTextureStruct input{};
+    ffgl::FFGLTextureStruct* inputs[1] = {nullptr};
+};
+
+bool samePixels(const std::vector<testgl::Rgba8>& a, const std::vector<testgl::Rgba8>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a)
+            return false;
+    return true;
+}
+
+TEST_F(LettoraLifecycle, GlRestartReloadsTheFontAndKeepsTheShownName)
+{
+    lettora::Lettora effect;
+    effect.SetFloatParameter(effect.controls().change, 4.0f);       // manual
+    effect.SetFloatParameter(effect.controls().transition, 0.0f);   // cut
+    ASSERT_TRUE(init(effect));
+    EXPECT_EQ(effect.loadedFontIndex(), -1);
+    render(effect);
+    EXPECT_EQ(effect.loadedFontIndex(), 0);
+    effect.SetFloatParameter(effect.controls().nextName, 1.0f);
+    const std::vector<testgl::Rgba8> before = render(effect);
+    EXPECT_EQ(effect.schedule().nameIndex, 1);
+
+    effect.DeInitGL();
+    EXPECT_EQ(effect.loadedFontIndex(), -1);
+    EXPECT_EQ(effect.loadedFont().texture, 0u);
+    ASSERT_TRUE(init(effect));
+    const std::vector<testgl::Rgba8> after = render(effect);
+    EXPECT_EQ(effect.schedule().nameIndex, 1);
+    EXPECT_EQ(effect.loadedFontIndex(), 0);
+    EXPECT_NE(effect.loadedFont().texture, 0u);
+    EXPECT_TRUE(samePixels(before, after));
+    effect.DeInitGL();
+}
+
+TEST_F(LettoraLifecycle, FontSwitchLoadsTheSelectedFaceOnce)
+{
+    lettora::Lettora effect;
+    ASSERT_TRUE(init(effect));
+    render(effect);
+    const uint32_t anton = effect.loadedFont().texture;
+    effect.SetFloatParameter(effect.controls().font, 8.0f);
+    render(effect);
+    EXPECT_EQ(effect.loadedFontIndex(), 8);
+    EXPECT_EQ(effect.loadedFont().pxRange, 10.0f);
+    EXPECT_EQ(glIsTexture(anton), GL_FALSE);   // the previous atlas is released
+    const uint32_t blackOps = effect.loadedFont().texture;
+    render(effect);
+    EXPECT_EQ(effect.loadedFont().texture, blackOps);
+    effect.SetFloatParameter(effect.controls().font, 11.0f);
+    render(effect);
+    EXPECT_EQ(effect.loadedFont().pxRange, 8.0f);   // Monoton's range
+    effect.DeInitGL();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
