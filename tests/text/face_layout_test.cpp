@@ -141,7 +141,7 @@ TEST_F(AntonLayout, MeasureOfEmptyOrBlankNamesFails)
     EXPECT_TRUE(quads.empty());
 }
 
-TEST(EmbeddedFaces, FallbackSpaceAndKerningHoldInEveryFace)
+TEST(EmbeddedFaceLookups, FallbackSpaceAndKerningHoldInEveryFace)
 {
     for (int index = 0; index < text::fontCount(); ++index) {
         if (!faceEmbedded(index))
@@ -161,7 +161,7 @@ TEST(EmbeddedFaces, FallbackSpaceAndKerningHoldInEveryFace)
     }
 }
 
-TEST(EmbeddedFaces, FaceWithoutKerningYieldsZero)
+TEST(EmbeddedFaceLookups, FaceWithoutKerningYieldsZero)
 {
     if (!faceEmbedded(10))
         GTEST_SKIP() << "font data not built in";
