@@ -1,6 +1,9 @@
 // The effect's pictures, rendered by the real module inside the headless host
 // and checked against the colour and geometry formulas.
 #include "effect/look_table.h"
+#include "effect/name_fit.h"
+#include "text/font_atlas.h"
+#include "text/font_catalogue.h"
 #include "host/plugin_host.h"
 #include "tests/support/gl_test_fixture.h"
 
@@ -270,6 +273,73 @@ TEST_F(EffectRender, FitModesPlaceTheInkBox)
     EXPECT_GT(tall.right, width - 11);
     EXPECT_NEAR(tall.bottom, 10, 1.5);
     EXPECT_NEAR(tall.top, height - 11, 1.5);
+}
+
+// A glyph whose centre lies right of the frame is left out even without a wipe, while
+// one whose centre lies left of the frame is drawn: a long name in "Fit Height" is cut
+// where its glyph centres cross the right edge.
+TEST(EffectGeometry, GlyphCentredRightOfTheFrameIsNotDrawn)
+{
+    const std::u32string name = U"MMMMMMMMMM";
+    text::FontAtlas font;
+    font.adoptFace(text::defaultFontFace(), text::defaultFontFace().atlasWidth, text::defaultFontFace().atlasHeight);
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(font.measure(name, 0.02f, x0, y0, x1, y1));
+    std::vector<text::GlyphQuad> quads;
+    font.layout(name, quads, 0.02f, 0.0f, 0.0f, 0);
+    // Find a frame width where the last glyph reaching into the frame has its centre outside it.
+    const int height = 100;
+    for (int width = 160; width < 400; ++width) {
+        const lettora::NameFit fit = lettora::fitName(float(width), float(height), 0.03f, lettora::FitHeight, x0, y0, x1, y1);
+        for (size_t i = 1; i < quads.size(); ++i) {
+            const float left = quads[i].x0 * fit.sx + fit.offX;
+            const float right = quads[i].x1 * fit.sx + fit.offX;
+            // Glyph boxes carry the distance-field margin (range / 2 + 2 atlas pixels) around the ink.
+            const float marginPx = (0.5f * font.pxRange + 2.0f) / 64.0f * fit.sx;
+            const float inkLeft = left + marginPx;
+            const float previousRight = quads[i - 1].x1 * fit.sx + fit.offX - marginPx;
+            if (inkLeft < width - 4 && (left + right) * 0.5f > width && previousRight + 2 < inkLeft) {
+                SCOPED_TRACE("width " + std::to_string(width));
+                const std::string error = testgl::ensureGl();
+                ASSERT_TRUE(error.empty()) << error;
+                host::PluginHost host;
+                std::string failure;
+                ASSERT_TRUE(host.load(LETTORA_MODULE_PATH, failure)) << failure;
+                ASSERT_TRUE(host.attachGl(width, height, failure)) << failure;
+                ASSERT_TRUE(host.instantiate(failure)) << failure;
+                for (const char* setting : {"Fit=Fit Height", "LED Dots=0", "Names=MMMMMMMMMM"}) {
+                    const std::string text = setting;
+                    const size_t equals = text.find('=');
+                    ASSERT_TRUE(host.setParameterByName(text.substr(0, equals), text.substr(equals + 1), failure));
+                }
+                host.setInput(host::Image::blank(8, 8));
+                ASSERT_TRUE(host.processFrame(failure)) << failure;
+                host::Image image;
+                host.readOutput(image);
+                const uint8_t* reference = image.pixel(0, 0);
+                int inkColumns = 0;
+                for (int x = static_cast<int>(std::ceil(previousRight)) + 2; x < width; ++x)
+                    for (int y = 10; y < height - 10; ++y) {
+                        const uint8_t* p = image.pixel(x, y);
+                        if (std::abs(p[0] - reference[0]) + std::abs(p[1] - reference[1]) + std::abs(p[2] - reference[2]) > 6) {
+                            ++inkColumns;
+                            break;
+                        }
+                    }
+                EXPECT_EQ(inkColumns, 0) << "the glyph with ink from x = " << inkLeft << " is drawn";
+                // Its mirror image on the left, centred left of the frame, is drawn.
+                int leftInk = 0;
+                for (int y = 10; y < height - 10; ++y) {
+                    const uint8_t* p = image.pixel(1, y);
+                    leftInk += std::abs(p[0] - reference[0]) > 6 ? 1 : 0;
+                }
+                EXPECT_GT(leftInk, 0);
+                host.unload();
+                return;
+            }
+        }
+    }
+    FAIL() << "no frame width puts a glyph centre just right of the frame";
 }
 
 TEST_F(EffectRender, StrictChecksHoldInEveryLookFitAndTransition)
