@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -163,6 +164,13 @@ TEST_F(WineRenderTest, RendersOnACoreContextLikeTheNativeModule)
     ASSERT_TRUE(host::loadImageFile((work / "native.png").string(), nativeImage, error)) << error;
     ASSERT_EQ(windowsImage.width, nativeImage.width);
     ASSERT_EQ(windowsImage.height, nativeImage.height);
+    // The comparison means something only when the picture has content: letters and camera.
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i < nativeImage.rgba.size(); i += 4)
+        colours.push_back(uint32_t(nativeImage.rgba[i]) << 16 | uint32_t(nativeImage.rgba[i + 1]) << 8 |
+                          nativeImage.rgba[i + 2]);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 100) << "the picture is nearly flat";
     double difference[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < nativeImage.rgba.size(); ++i)
         difference[i % 4] += std::abs(int(windowsImage.rgba[i]) - int(nativeImage.rgba[i]));
