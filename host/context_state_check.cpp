@@ -212,14 +212,9 @@ void ContextStateChecker::expect(uint32_t hostFramebuffer, int x, int y, int wid
 
 void ContextStateChecker::check(const std::string& call, std::vector<StateViolation>& violations) const
 {
-    Report report{call, violations};
     // Errors first: the queries below must not be blamed for them.
-    for (int i = 0; i < 32; ++i) {
-        const GLenum error = glGetError();
-        if (error == GL_NO_ERROR)
-            break;
-        report.add("GL error", enumName(error) + " pending");
-    }
+    checkErrors(call, violations);
+    Report report{call, violations};
 
     report.expectZero("program", GL_CURRENT_PROGRAM, "program");
     checkTextures(report, textureUnits);
@@ -251,6 +246,17 @@ void ContextStateChecker::check(const std::string& call, std::vector<StateViolat
     const GLenum ownError = glGetError();
     if (ownError != GL_NO_ERROR)
         report.add("GL error", enumName(ownError) + " raised while reading the state (host fault)");
+}
+
+void ContextStateChecker::checkErrors(const std::string& call, std::vector<StateViolation>& violations)
+{
+    // GL keeps at most one flag per error kind, so a few reads drain it.
+    for (int i = 0; i < 32; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            break;
+        violations.push_back({call, "GL error", enumName(error) + " pending"});
+    }
 }
 
 void ContextStateChecker::restore() const

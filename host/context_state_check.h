@@ -26,6 +26,8 @@ public:
     void expect(uint32_t framebuffer, int x, int y, int width, int height);
     /// Appends one violation per broken item (and one per pending GL error) to `violations`.
     void check(const std::string& call, std::vector<StateViolation>& violations) const;
+    /// Appends one violation per pending GL error (and so clears them).
+    static void checkErrors(const std::string& call, std::vector<StateViolation>& violations);
     /// Puts the context into the contract state: default state, host framebuffer and viewport.
     void restore() const;
     /// Discards pending GL errors (before the host hands its context over).

@@ -95,12 +95,9 @@ PluginHost::~PluginHost()
 ffgl::FFMixed PluginHost::call(uint32_t code, ffgl::FFMixed input, void* target)
 {
     const bool checking = strict && glAttached;
-    if (checking) {
-        const size_t before = seenViolations.size();
-        checker.check("host before " + functionCodeName(code), seenViolations);
-        if (seenViolations.size() != before)
-            checker.restore();
-    }
+    // An error the host raised itself must not be blamed on the plug-in.
+    if (checking)
+        checker.checkErrors("host before " + functionCodeName(code), seenViolations);
     const ffgl::FFMixed result = module.plugMain(code, input, target);
     if (checking) {
         const size_t before = seenViolations.size();
