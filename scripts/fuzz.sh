@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (the "fuzz" preset: clang with address and
+# undefined sanitizers) and runs each one on its seed corpus for a bounded
+# time. Fails on the first finding; the crashing input is left in
+# build/fuzz/artifacts/.
+#
+#   scripts/fuzz.sh            # about 60 seconds per target
+#   scripts/fuzz.sh 3600       # an hour per target
+#
+# New inputs found on the way are kept in build/fuzz/work/<target>, so a
+# later run carries on from there; the seeds in fuzz/corpus are never changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "usage: scripts/fuzz.sh [seconds per target]" >&2
+  exit 2
+fi
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+targets=(fuzz_plug_main fuzz_utf8 fuzz_names)
+mkdir -p build/fuzz/artifacts
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+for target in "${targets[@]}"; do
+  name=${target#fuzz_}
+  work=build/fuzz/work/$name
+  mkdir -p "$work"
+  echo "== $target: $seconds s"
+  # -timeout flags an input that runs longer than 10 s as a finding (a stall);
+  # -rss_limit_mb flags runaway memory.
+  if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 \
+      "$work" fuzz/corpus/"$name" 2>build/fuzz/"$name".log; then
+    tail -n 60 build/fuzz/"$name".log >&2
+    echo "fuzz: $target found a fault; the input is in build/fuzz/artifacts/" >&2
+    exit 1
+  fi
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' build/fuzz/"$name".log
+done
+echo "fuzz: no findings"
