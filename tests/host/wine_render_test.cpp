@@ -30,6 +30,9 @@ std::string windowsPath(const fs::path& path)
 
 class WineRenderTest : public ::testing::Test {
 protected:
+    /// Renders one setting with the Windows tool and DLL and with the native module, and compares.
+    void compareWithNative(const std::vector<std::string>& smoke);
+
     static void SetUpTestSuite()
     {
         const fs::path windowsBuild = LETTORA_WINDOWS_BUILD_DIR;
@@ -141,10 +144,32 @@ TEST_F(WineRenderTest, DllReportsTheSameIdentityAndParametersAsTheNativeModule)
     EXPECT_EQ(joinLines(windows.out), joinLines(native.out));
 }
 
+// A smoke subset of the effect's looks, fits, transitions, fonts and the mix: the DLL
+// under Wine must draw what the native module draws (both run on llvmpipe).
+const std::vector<std::vector<std::string>> smokeSettings = {
+    {"--frames", "6", "--set", "Look=Neon Outline", "--set", "Names=WINE LINUX"},
+    {"--frames", "6", "--set", "Look=Camera Outside", "--set", "Fit=Fit Inside", "--set", "Mix=0.5"},
+    // At 30 fps and 120 bpm the first beat falls on frame 15: frame 20 is mid-transition.
+    {"--frames", "20", "--set", "Change=Every Beat", "--set", "Transition=Zoom", "--set", "Look=Custom",
+     "--set", "Font=Monoton Neon"},
+    {"--frames", "20", "--set", "Change=Every Beat", "--set", "Transition=Glitch", "--set", "Fit=Fit Height",
+     "--set", "LED Dots=1", "--set", "Font=Black Ops One"},
+};
+
 TEST_F(WineRenderTest, RendersOnACoreContextLikeTheNativeModule)
 {
-    const std::vector<std::string> settings = {"--size", "320x180", "--frames", "6", "--fps", "30",
-                                               "--set", "Look=Neon Outline", "--set", "Names=WINE LINUX"};
+    for (const std::vector<std::string>& smoke : smokeSettings)
+        compareWithNative(smoke);
+}
+
+void WineRenderTest::compareWithNative(const std::vector<std::string>& smoke)
+{
+    std::string described;
+    for (const std::string& word : smoke)
+        described += word + " ";
+    SCOPED_TRACE(described);
+    std::vector<std::string> settings = {"--size", "320x180", "--fps", "30"};
+    settings.insert(settings.end(), smoke.begin(), smoke.end());
     std::vector<std::string> windowsArguments = settings;
     windowsArguments.insert(windowsArguments.end(), {"--output", windowsPath(work / "windows.png")});
     const hosttest::ProcessResult windows = runWindowsTool(windowsArguments);
