@@ -17,6 +17,7 @@ import { packBoxes } from "./lib/pack.mjs";
 import { glyphField, checkBottomRowFirst, AtlasPixels } from "./lib/mtsdf.mjs";
 import { glyphTable, kerningTable } from "./lib/tables.mjs";
 import { kerningPairs } from "./lib/kerning.mjs";
+import { withoutOverlaps } from "./lib/overlaps.mjs";
 import { writeSources } from "./lib/sources.mjs";
 import { qualityGate } from "./lib/gate.mjs";
 import { contactSheet } from "./lib/sheet.mjs";
@@ -49,8 +50,11 @@ function buildFace(index) {
         face.letterDonor ? openFace(face.letterDonor) : null);
     const glyphs = faceCodePoints(face).map((cp) => {
         const letter = composer.letter(cp);
-        return { cp, letter, box: glyphBox(face, font.upem, letter.contours), advance: letter.advance / font.upem,
-            kerningSource: letter.kerningSource };
+        // The box follows the exact outline; the field is made from its
+        // overlap-free form, which lies within a 1/4096 em of it.
+        const { contours, resolved } = withoutOverlaps(letter.contours, font.upem);
+        return { cp, letter, contours, overlapsResolved: resolved, box: glyphBox(face, font.upem, letter.contours),
+            advance: letter.advance / font.upem, kerningSource: letter.kerningSource };
     });
     const atlasHeight = packBoxes(glyphs, atlasWidth);
     const atlas = new AtlasPixels(atlasWidth, atlasHeight);
@@ -63,7 +67,7 @@ function buildFace(index) {
         Object.assign(g, { planeLeft: g.box.planeLeft, planeBottom: g.box.planeBottom,
             planeRight: g.box.planeRight, planeTop: g.box.planeTop,
             atlasRight: g.atlasLeft + g.box.width, atlasTop: g.atlasBottom + g.box.height });
-        atlas.put(glyphField(g.letter.contours, g.box), g.atlasLeft, g.atlasBottom, g.box.width, g.box.height);
+        atlas.put(glyphField(g.contours, g.box), g.atlasLeft, g.atlasBottom, g.box.width, g.box.height);
     }
     const kerning = kerningPairs(font, glyphs);
     const u = font.upem;
@@ -115,13 +119,14 @@ function main() {
             atlasWidth: atlas.width, atlasHeight: atlas.height, pngSize: pngBytes.length,
             glyphCount: glyphs.length, kerningCount: kerning.length, metrics: built.metrics,
             composed: glyphs.filter((g) => g.letter.how).map((g) => ({ cp: g.cp, how: g.letter.how })),
+            overlapsResolved: glyphs.filter((g) => g.overlapsResolved).map((g) => g.cp),
             gate,
         };
         fs.writeFileSync(path.join(dataDir, `${face.name}.json`), JSON.stringify(summary, null, 1) + "\n");
         summaries.push(summary);
         console.log(`${face.name}: ${glyphs.length} glyphs, ${kerning.length} pairs, atlas ${atlas.width}x${atlas.height}, ` +
             `${summary.composed.length} composed, ${((Date.now() - t0) / 1000).toFixed(1)} s` +
-            (gate ? `, edge agreement ${(gate.edgeAgreement * 100).toFixed(3)} %, stray ${gate.strayPixels}, mended ${gate.mendedTexels}` : ""));
+            (gate ? `, edge agreement ${(gate.edgeAgreement * 100).toFixed(3)} %, stray ${gate.strayBefore} -> ${gate.strayPixels}, mended ${gate.mendedTexels}, deviation ${gate.deviationPixels}` : ""));
     }
     // Sources and report cover every face, from the summaries on disk.
     const all = faces.map((f) => JSON.parse(fs.readFileSync(path.join(dataDir, `${f.name}.json`), "utf8")));
@@ -142,18 +147,32 @@ function writeReport(all) {
             `${+m.lineHeight.toFixed(6)} | ${+m.capHeight.toFixed(6)} |`);
     }
     lines.push("", "## Quality gate", "");
-    lines.push("Every glyph is rebuilt from its atlas at about 1000 pixels tall (bilinear samples, median of red, green and blue, " +
-        "one-pixel ramp) and compared with an 8 × 8 supersampled rasterisation of its outline. Edge pixels are those within " +
-        "one pixel of the outline; they agree when both sides are on the same side of half coverage. A stray pixel is ink " +
-        "(or a hole) more than 2 pixels away from the outline. Mended texels are those whose colour channels were set to " +
-        "the true distance because they caused stray pixels.", "");
-    lines.push("| face | glyphs checked | edge pixels | edge agreement | stray pixels before mending | mended texels | stray pixels after |");
-    lines.push("|---|---|---|---|---|---|---|");
+    lines.push("Every glyph is rebuilt from its atlas at 1000 pixels to the em (bilinear samples, median of red, green " +
+        "and blue, one-pixel ramp, as the letter shader does) and compared with a rasterisation of its outline (exact " +
+        "along x, 8 samples per pixel along y, non-zero rule). Edge pixels are those the outline passes through; they " +
+        "agree when both images put them on the same side of half coverage (8-bit distances resolve the outline to about " +
+        "0.6 pixel at this size, so some disagreement along every edge is expected). Pixels more than 2 pixels from the " +
+        "outline whose coverage differs by more than 0.25 are either stray (a speck of ink or a hole detached from the " +
+        "outline) or a deviation (joined to the outline: a corner detail or a wedge-shaped gap finer than one atlas " +
+        "texel, which a field of 64 texels to the em cannot hold). Texels under stray pixels are mended: their colour " +
+        "channels are set to their median, or to the true distance in alpha, whichever removes the speck.", "");
+    lines.push("| face | glyphs checked | edge pixels | edge agreement | stray pixels before mending | mended texels | stray pixels after | deviation pixels |");
+    lines.push("|---|---|---|---|---|---|---|---|");
     for (const s of all) {
         const g = s.gate;
-        if (!g) { lines.push(`| ${s.name} | not run | | | | | |`); continue; }
+        if (!g) { lines.push(`| ${s.name} | not run | | | | | | |`); continue; }
         lines.push(`| ${s.name} | ${g.glyphsChecked} | ${g.edgePixels} | ${(g.edgeAgreement * 100).toFixed(3)} % | ` +
-            `${g.strayBefore} | ${g.mendedTexels} | ${g.strayPixels} |`);
+            `${g.strayBefore} | ${g.mendedTexels} | ${g.strayPixels} | ${g.deviationPixels} |`);
+    }
+    lines.push("", "Glyphs with deviation pixels:", "");
+    for (const s of all) {
+        if (s.gate?.deviationGlyphs?.length) lines.push(`- ${s.name}: ${s.gate.deviationGlyphs.map(hex).join(", ")}`);
+    }
+    lines.push("", "## Overlapping contours", "");
+    lines.push("These glyphs have contours that overlap (the font's own, or a horn, bar or stacked accent laid over a " +
+        "letter); their distance fields were made from the union of the contours.", "");
+    for (const s of all) {
+        lines.push(`- ${s.name}: ${s.overlapsResolved?.length ? s.overlapsResolved.map(hex).join(", ") : "none"}`);
     }
     lines.push("", "## Composed and donated glyphs", "");
     for (const s of all) {

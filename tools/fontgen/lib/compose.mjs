@@ -132,7 +132,7 @@ export class LetterComposer {
         const hook = byBottom.length > 1 ? byBottom.slice(1).map((e) => e.c) : q;
         const hBox = bounds(hook);
         const aBox = bounds(acute.contours);
-        const s = ((aBox.t - aBox.b) * 1.15) / (hBox.t - hBox.b);
+        const s = ((aBox.t - aBox.b) * 1.35) / (hBox.t - hBox.b);
         let placed = transformed(hook, { a: s, d: s });
         const pBox = bounds(placed);
         placed = translated(placed, boxCenterX(acute.refBox) - boxCenterX(pBox), aBox.b - pBox.b);

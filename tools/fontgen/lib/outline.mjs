@@ -40,7 +40,25 @@ export function outlineFromFont(font, glyphId) {
         }
     }
     close();
-    return contours;
+    // Some fonts carry contours that enclose nothing (a line drawn there and
+    // back). They draw no ink, but msdfgen takes their edges for real ones
+    // and the field grows a speck around them.
+    return contours.filter((c) => Math.abs(signedArea(c)) >= 0.5);
+}
+
+/// Area enclosed by a contour (curves through their points at 8 steps).
+export function signedArea(contour) {
+    let a = 0;
+    let prev = contour[0].points[0];
+    for (const seg of contour) {
+        const n = seg.type === "linear" ? 1 : 8;
+        for (let i = 1; i <= n; i++) {
+            const p = pointAt(seg, i / n);
+            a += prev.x * p.y - p.x * prev.y;
+            prev = p;
+        }
+    }
+    return a / 2;
 }
 
 /// Applies x' = a x + b y + e, y' = c x + d y + f to every point; a mirroring

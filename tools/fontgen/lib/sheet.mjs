@@ -11,12 +11,14 @@ const emPixels = 96;
 export function contactSheet(built) {
     const { face, glyphs, atlas } = built;
     const k = emPixels / face.em;
-    let below = 0, above = 0, widest = 0;
+    let below = 0, above = 0, leftmost = 0, rightmost = 0;
     for (const g of glyphs) {
-        below = Math.max(below, -g.planeBottom, 0);
-        above = Math.max(above, g.planeTop, 0);
-        widest = Math.max(widest, g.planeRight - g.planeLeft, g.advance);
+        below = Math.max(below, -g.planeBottom);
+        above = Math.max(above, g.planeTop);
+        leftmost = Math.min(leftmost, g.planeLeft);
+        rightmost = Math.max(rightmost, g.planeRight, g.advance);
     }
+    const widest = rightmost - leftmost;
     const pad = 8;
     const cellW = Math.ceil(widest * emPixels) + 2 * pad;
     const cellH = Math.ceil((below + above) * emPixels) + 2 * pad;
@@ -31,7 +33,7 @@ export function contactSheet(built) {
         for (let y = cy; y < cy + cellH; y++) img[y * width + cx] = 200;
         if (g.atlasRight <= g.atlasLeft) return;
         const r = renderFromAtlas(atlas, g, face.range, k);
-        const left = cx + pad + Math.round((g.planeLeft - Math.min(0, g.planeLeft)) * emPixels);
+        const left = cx + pad + Math.round((g.planeLeft - leftmost) * emPixels);
         const top = baseRow - Math.round(g.planeTop * emPixels);
         for (let j = 0; j < r.height; j++) {
             const y = top + (r.height - 1 - j);
