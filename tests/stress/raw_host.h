@@ -28,9 +28,10 @@ public:
         return call(ffgl::FF_INITIALISE_V2, value(0), nullptr).UIntValue == ffgl::FF_SUCCESS;
     }
 
-    /// Deletes the framebuffer; the module stays loaded while other hosts use it.
+    /// Sends FF_DEINITIALISE and deletes the framebuffer (context current).
     void close()
     {
+        call(ffgl::FF_DEINITIALISE, value(0), nullptr);
         output.release();
         host::ContextStateChecker::clearErrors();
     }
