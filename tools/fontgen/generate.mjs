@@ -44,7 +44,7 @@ function openFace(name) {
 
 function buildFace(index) {
     const face = faces[index];
-    const font = new FontFile(face.file);
+    const font = new FontFile(face.file, face.swappedCodePoints);
     const composer = new LetterComposer(font,
         face.hornDonor ? openFace(face.hornDonor) : null,
         face.letterDonor ? openFace(face.letterDonor) : null);
@@ -120,6 +120,7 @@ function main() {
             glyphCount: glyphs.length, kerningCount: kerning.length, metrics: built.metrics,
             composed: glyphs.filter((g) => g.letter.how).map((g) => ({ cp: g.cp, how: g.letter.how })),
             overlapsResolved: glyphs.filter((g) => g.overlapsResolved).map((g) => g.cp),
+            swappedCodePoints: face.swappedCodePoints ?? [],
             gate,
         };
         fs.writeFileSync(path.join(dataDir, `${face.name}.json`), JSON.stringify(summary, null, 1) + "\n");
@@ -168,6 +169,14 @@ function writeReport(all) {
     for (const s of all) {
         if (s.gate?.deviationGlyphs?.length) lines.push(`- ${s.name}: ${s.gate.deviationGlyphs.map(hex).join(", ")}`);
     }
+    lines.push("", "## Corrections to the source fonts", "");
+    for (const s of all) {
+        for (const [a, b] of s.swappedCodePoints ?? []) {
+            lines.push(`- ${s.name}: the font maps ${hex(a)} and ${hex(b)} to each other's glyphs; the generator swaps them back.`);
+        }
+    }
+    lines.push("- Contours that enclose no area (a line drawn there and back) are dropped: they draw nothing, but msdfgen " +
+        "would take their edges for real ones.");
     lines.push("", "## Overlapping contours", "");
     lines.push("These glyphs have contours that overlap (the font's own, or a horn, bar or stacked accent laid over a " +
         "letter); their distance fields were made from the union of the contours.", "");

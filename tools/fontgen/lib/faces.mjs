@@ -23,8 +23,10 @@ export const faces = [
       extras: [] },
     { name: "Bungee", file: "bungee/400Regular/Bungee_400Regular.ttf", em: 64, range: 10,
       extras: [...arrows, 0x25A0, 0x25B2, 0x25BC, 0x25C6] },
+    // This Rubik Mono One maps U+00C0 to the glyph of "Ä" and U+00C4 to that
+    // of "À" (its small letters, drawn as capitals too, are right).
     { name: "RubikMonoOne", hornDonor: "BlackOpsOne", letterDonor: "ArchivoBlack", file: "rubik-mono-one/400Regular/RubikMonoOne_400Regular.ttf", em: 64, range: 10,
-      extras: [] },
+      extras: [], swappedCodePoints: [[0xC0, 0xC4]] },
     { name: "Monoton", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "monoton/400Regular/Monoton_400Regular.ttf", em: 64, range: 8, extras: [] },
 ];
 

@@ -8,7 +8,13 @@ import { outlineFromFont } from "./outline.mjs";
 export const fontPackageRoot = new URL("../node_modules/@expo-google-fonts/", import.meta.url).pathname;
 
 export class FontFile {
-    constructor(relativePath) {
+    /// swaps: pairs of code points whose cmap entries the font has the wrong way round.
+    constructor(relativePath, swaps = []) {
+        this.swaps = new Map();
+        for (const [a, b] of swaps) {
+            this.swaps.set(a, b);
+            this.swaps.set(b, a);
+        }
         this.path = path.join(fontPackageRoot, relativePath);
         const data = fs.readFileSync(this.path);
         const bytes = data.buffer.slice(data.byteOffset, data.byteOffset + data.length);
@@ -21,7 +27,7 @@ export class FontFile {
 
     /// Glyph id of a code point, or undefined when the cmap lacks it.
     glyph(cp) {
-        const g = this.font.nominalGlyph(cp);
+        const g = this.font.nominalGlyph(this.swaps.get(cp) ?? cp);
         return g === undefined || g === 0 ? undefined : g;
     }
 

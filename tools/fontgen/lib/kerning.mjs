@@ -8,7 +8,7 @@ export function kerningPairs(font, glyphs) {
     const valueOf = (a, b) => {
         const key = a * 0x110000 + b;
         if (cache.has(key)) return cache.get(key);
-        const shaped = font.shape([a, b]);
+        const shaped = font.shape([font.swaps.get(a) ?? a, font.swaps.get(b) ?? b]);
         let d = 0;
         if (shaped.length === 2) d = shaped[0].xAdvance - font.advance(shaped[0].codepoint);
         cache.set(key, d);

@@ -32,8 +32,9 @@ function toPaths(contours, tolerance) {
     });
 }
 
+// Area enclosed, holes subtracted: outer paths and holes run opposite ways.
 function area(paths) {
-    return paths.reduce((s, p) => s + Math.abs(ClipperLib.Clipper.Area(p)), 0);
+    return Math.abs(paths.reduce((s, p) => s + ClipperLib.Clipper.Area(p), 0));
 }
 
 function union(paths, fill) {
@@ -54,7 +55,7 @@ export function withoutOverlaps(contours, upem) {
     const a = area(nonZero), b = area(evenOdd);
     // A contour that crosses itself into a reversed loop fills the same
     // under both rules, but its signed area gives it away.
-    const signed = Math.abs(paths.reduce((sum, p) => sum + ClipperLib.Clipper.Area(p), 0));
+    const signed = area(paths);
     // Any difference beyond rounding counts, however small: a thin sliver
     // laid over a stem is enough to make the re-orientation cut a hole.
     const tolerance2 = 0.25 * unitsToInt * unitsToInt;
