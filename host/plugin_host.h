@@ -73,6 +73,10 @@ public:
     bool processFrame(std::string& error);
     /// Reads the output framebuffer back, first row at the top.
     void readOutput(Image& image) const;
+    /// The host framebuffer the plug-in draws into (0 before `attachGl`), for drawing beside the plug-in.
+    uint32_t outputFramebuffer() const { return output.framebuffer; }
+    /// The GL texture of input 0 (0 before `setInput`).
+    uint32_t inputTexture() const { return input.record.Handle; }
 
     /// FF_DISCONNECT and FF_DEINSTANTIATE_GL (context current).
     void deinstantiate();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the Linux module and the
-# Windows DLL, and renders a preview of the default settings.
+# Windows DLL, and renders with lettora-render, on the built-in test picture:
+# a preview of the default settings, a sheet of the ten looks and a sheet of
+# the twelve fonts. Everything lands in one folder, named at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,10 +17,20 @@ cmake --build --preset windows -j "$jobs"
 out=out
 mkdir -p "$out"
 cp build/linux/VJQorFX_Lettora.so build/windows/VJQorFX_Lettora.dll "$out"/
-if [ -x build/linux/lettora-render ]; then
-  build/linux/lettora-render --output "$out/preview.png"
-fi
+render=build/linux/lettora-render
+echo "Rendering the preview and the two sheets..."
+"$render" --quiet --output "$out/preview.png"
+"$render" --quiet --sheet looks --output "$out/looks.png"
+"$render" --quiet --sheet fonts --output "$out/fonts.png"
+
+folder=$(cd "$out" && pwd)
 echo
-echo "Built: $out/VJQorFX_Lettora.dll (Windows x64) and $out/VJQorFX_Lettora.so (Linux)."
-[ -f "$out/preview.png" ] && echo "Preview of the default settings: $out/preview.png"
-echo "Output folder: $(pwd)/$out"
+echo "Output folder: $folder"
+echo "  VJQorFX_Lettora.dll  the plug-in for Windows FFGL hosts (copy this one file into the host's plug-in folder)"
+echo "  VJQorFX_Lettora.so   the same plug-in built for Linux"
+echo "  preview.png          the default settings, 1920x1080"
+echo "  looks.png            the ten looks"
+echo "  fonts.png            the twelve fonts, one name each"
+if ! command -v ffmpeg >/dev/null 2>&1; then
+  echo "For MP4 clips (lettora-render --output clip.mp4) install ffmpeg: apt-get install ffmpeg"
+fi

@@ -1,17 +1,19 @@
 // lettora-render: renders frames of the effect module headless and writes PNG
-// files, or lists the module's parameters as a host sees them.
+// files, an MP4 clip through ffmpeg or a labelled contact sheet, or lists the
+// module's parameters as a host sees them.
 
 #include "gl/gl_loader.h"
 #include "host/camera_stand_in.h"
 #include "host/gl_context.h"
-#include "host/host_clock.h"
 #include "host/image_files.h"
 #include "host/metadata_listing.h"
-#include "host/parameter_assignment.h"
 #include "host/plugin_host.h"
 #include "host/tools/program_location.h"
-#include "host/tools/progress_bar.h"
+#include "host/tools/control_table.h"
+#include "host/tools/frame_render.h"
 #include "host/tools/render_options.h"
+#include "host/tools/sheet_render.h"
+#include "host/tools/video_pipe.h"
 
 #include <cstdio>
 #include <string>
@@ -39,49 +41,58 @@ std::string formatStep(double framesPerSecond)
     return text;
 }
 
-int listParameters(host::PluginHost& plugin)
+int listParameters(host::PluginHost& plugin, bool markdown)
 {
-    std::fputs(host::formatMetadataListing(plugin.metadata()).c_str(), stdout);
+    std::string text = host::formatMetadataListing(plugin.metadata());
+    std::string error;
+    const bool listed = !markdown || host::formatControlTable(plugin.metadata(), text, error);
     plugin.unload();
+    if (!listed)
+        return fail(exitFailure, error);
+    std::fputs(text.c_str(), stdout);
     return exitDone;
 }
 
-/// Renders every frame, writing each one of a sequence or only the last.
-bool renderFrames(host::PluginHost& plugin, const host::RenderOptions& options, std::string& error)
+/// Every frame into a numbered PNG, the last one into a PNG, or every frame into an MP4.
+bool renderOutput(host::PluginHost& plugin, const host::RenderOptions& options, const std::string& ffmpeg,
+                  std::string& error)
 {
-    const host::HostClock clock{options.framesPerSecond, options.bpm, options.startSeconds};
-    host::ProgressBar progress(options.frames, !options.quiet);
     host::Image picture;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        const uint32_t index = static_cast<uint32_t>(frame);
-        plugin.sendBeat(clock.bpm, clock.barPhaseAt(index));
-        plugin.sendTime(clock.timeAt(index));
-        if (!plugin.processFrame(error)) {
-            progress.finish();
-            error += " at frame " + std::to_string(frame);
-            return false;
-        }
-        const bool last = frame + 1 == options.frames;
-        if (options.sequence || last) {
-            plugin.readOutput(picture);
-            const std::string path =
-                options.sequence ? host::sequenceFileName(options.outputPath, frame) : options.outputPath;
-            if (!host::writePngFile(path, picture, error)) {
-                progress.finish();
-                return false;
-            }
-        }
-        progress.update(frame + 1);
-    }
-    progress.finish();
-    return true;
+    host::VideoPipe video;
+    if (options.video && !video.open(ffmpeg, options.outputPath, options.width, options.height,
+                                     options.framesPerSecond, error))
+        return false;
+    const bool everyFrame = options.sequence || options.video;
+    const bool rendered = host::renderFrames(plugin, options, everyFrame, true,
+                                             [&](int frame, std::string& frameError) {
+                                                 plugin.readOutput(picture);
+                                                 if (options.video)
+                                                     return video.write(picture, frameError);
+                                                 const std::string path =
+                                                     options.sequence ? host::sequenceFileName(options.outputPath, frame)
+                                                                      : options.outputPath;
+                                                 return host::writePngFile(path, picture, frameError);
+                                             },
+                                             error);
+    if (!rendered)
+        return false;
+    return video.close(error);
 }
 
 int run(const host::RenderOptions& options)
 {
+    std::string ffmpeg;
+    if (options.video) {
+        ffmpeg = host::findFfmpeg();
+        if (ffmpeg.empty())
+            return fail(exitFailure, "writing " + options.outputPath +
+                                         " needs ffmpeg, which is not on PATH (Debian: apt-get install ffmpeg); "
+                                         "a PNG sequence needs nothing: --output frame_%04d.png");
+    }
     host::Image input;
     std::string error;
-    if (!options.list) {
+    const bool listing = options.list || options.listMarkdown;
+    if (!listing) {
         if (options.inputPath.empty())
             input = host::makeCameraStandIn(options.width, options.height);
         else if (!host::loadImageFile(options.inputPath, input, error))
@@ -93,10 +104,10 @@ int run(const host::RenderOptions& options)
 
     host::PluginHost plugin;
     plugin.strict = options.strict;
-    if (options.list) {
+    if (listing) {
         if (!plugin.load(modulePath, error))
             return fail(exitFailure, error);
-        return listParameters(plugin);
+        return listParameters(plugin, options.listMarkdown);
     }
 
     host::GlContext context;
@@ -110,29 +121,21 @@ int run(const host::RenderOptions& options)
     }
 
     std::vector<host::ParameterAssignment> assignments;
-    for (const std::string& setting : options.settings) {
-        host::ParameterAssignment assignment;
-        if (!host::parseParameterAssignment(plugin.metadata().parameters, setting, assignment, error)) {
-            plugin.unload();
-            return fail(exitBadArgument, error);
-        }
-        assignments.push_back(assignment);
+    if (!host::resolveSettings(plugin.metadata().parameters, options.settings, assignments, error)) {
+        plugin.unload();
+        return fail(exitBadArgument, error);
     }
 
-    if (!plugin.instantiate(error)) {
-        plugin.unload();
-        return fail(exitFailure, error);
-    }
-    for (const host::ParameterAssignment& assignment : assignments) {
-        const bool set = assignment.isText ? plugin.setTextParameter(assignment.index, assignment.text, error)
-                                           : plugin.setParameter(assignment.index, assignment.value, error);
-        if (!set) {
-            plugin.unload();
-            return fail(exitFailure, error);
-        }
-    }
     plugin.setInput(input);
-    const bool rendered = renderFrames(plugin, options, error);
+    bool rendered = false;
+    if (options.sheet != host::SheetKind::none) {
+        host::Image sheet;
+        rendered = host::renderSheet(plugin, options, assignments, sheet, error) &&
+                   host::writePngFile(options.outputPath, sheet, error);
+    } else {
+        rendered = plugin.instantiate(error) && host::applyAssignments(plugin, assignments, error) &&
+                   renderOutput(plugin, options, ffmpeg, error);
+    }
     const std::string name = plugin.metadata().identity.name;
     plugin.unload();
     const std::vector<host::StateViolation> violations = plugin.violations();
@@ -144,7 +147,10 @@ int run(const host::RenderOptions& options)
     for (const host::StateViolation& violation : violations)
         std::fprintf(stderr, "lettora-render: contract violation: %s\n", host::describeViolation(violation).c_str());
     if (!options.quiet) {
-        std::printf("lettora-render: %d frame%s of %s at %dx%d, %g fps on %s -> %s\n", options.frames,
+        const char* what = options.sheet == host::SheetKind::looks   ? "sheet of the looks, "
+                           : options.sheet == host::SheetKind::fonts ? "sheet of the fonts, "
+                                                                     : "";
+        std::printf("lettora-render: %s%d frame%s of %s at %dx%d, %g fps on %s -> %s\n", what, options.frames,
                     options.frames == 1 ? "" : "s", name.c_str(), options.width, options.height,
                     options.framesPerSecond, renderer.c_str(), options.outputPath.c_str());
     }

@@ -1,6 +1,7 @@
 #include "host/tools/render_options.h"
 
 #include "host/parameter_assignment.h"
+#include "host/tools/video_pipe.h"
 
 #include <cctype>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int maxDimension = 16384;
 constexpr int maxFrames = 1000000;
+constexpr int sheetCellWidth = 480;    // cell size of a sheet when --size is not given
+constexpr int sheetCellHeight = 270;
 
 /// Where "%d" / "%0Nd" sits in an output name.
 struct FramePattern {
@@ -83,23 +86,30 @@ bool checkOutputFolder(const std::string& path, std::string& error)
 std::string renderUsage()
 {
     return "usage: lettora-render [options]\n"
-           "Renders frames of an FFGL effect module headless and writes PNG files.\n"
+           "Renders frames of an FFGL effect module headless and writes PNG files, an MP4 or a contact sheet.\n"
            "  --module PATH      plug-in module (default: VJQorFX_Lettora next to this program)\n"
-           "  --output FILE      PNG to write, the last frame (default lettora.png);\n"
-           "                     a name with %d or %0Nd (e.g. frame_%04d.png) writes every frame, numbered from 0\n"
-           "  --frames N         frames to render (default 1)\n"
+           "  --output FILE      what to write (default lettora.png):\n"
+           "                       name.png      the last frame\n"
+           "                       name_%04d.png every frame, numbered from 0 (%d or %0Nd, N 1 to 9)\n"
+           "                       name.mp4      every frame as an H.264 clip; needs ffmpeg on PATH\n"
+           "  --frames N         frames to render (default 1); for a sheet, frames per cell\n"
            "  --fps RATE         frame rate; the plug-in's frame step is 1/RATE (default 60)\n"
-           "  --size WxH         output size in pixels (default 1920x1080)\n"
+           "  --size WxH         output size in pixels (default 1920x1080; a sheet cell: 480x270)\n"
            "  --bpm TEMPO        host tempo sent with every frame (default 120)\n"
+           "  --no-bar-phase     send the tempo with a bar phase that stays 0, like a host\n"
+           "                     without a transport: the effect runs freely at the tempo\n"
            "  --start SECONDS    host clock at the first frame (default 0)\n"
            "  --set NAME=VALUE   set a parameter, repeatable; option parameters take a label\n"
            "                     (--set \"Look=Neon Outline\"), switches on/off, texts any text\n"
+           "  --sheet KIND       a contact sheet, one labelled cell per look (looks) or per font\n"
+           "                     with one name each (fonts), on the same input; --set applies to every cell\n"
            "  --input FILE       PNG or JPEG input picture (default: built-in camera stand-in)\n"
            "  --list             print the plug-in's identity and parameter table, render nothing\n"
+           "  --list-markdown    print the controls as the README's Markdown table, render nothing\n"
            "  --no-strict        skip the context-state checks after each call into the plug-in\n"
            "  --quiet            no progress bar and no summary line\n"
            "  --help             this text\n"
-           "Exit status: 0 done, 1 module, GL, input or output failure, 2 bad argument,\n"
+           "Exit status: 0 done, 1 module, GL, input, output or ffmpeg failure, 2 bad argument,\n"
            "3 rendered but the plug-in broke the context-state contract.\n";
 }
 
@@ -119,6 +129,7 @@ std::string sequenceFileName(const std::string& pattern, int frame)
 bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::string& error)
 {
     options = RenderOptions{};
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -131,6 +142,18 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
             options.help = true;
         } else if (argument == "--list") {
             options.list = true;
+        } else if (argument == "--list-markdown") {
+            options.listMarkdown = true;
+        } else if (argument == "--no-bar-phase") {
+            options.barPhase = false;
+        } else if (argument == "--sheet") {
+            if (!needValue())
+                return false;
+            const std::string value = argv[++i];
+            if (!parseSheetKind(value, options.sheet)) {
+                error = "--sheet " + value + " is not a sheet (looks or fonts)";
+                return false;
+            }
         } else if (argument == "--no-strict") {
             options.strict = false;
         } else if (argument == "--quiet") {
@@ -167,6 +190,7 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
                 error = "--size " + value + " is not WIDTHxHEIGHT with each from 1 to " + std::to_string(maxDimension);
                 return false;
             }
+            sizeGiven = true;
         } else if (argument == "--fps" || argument == "--bpm" || argument == "--start") {
             if (!needValue())
                 return false;
@@ -196,11 +220,24 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
             return false;
         }
     }
-    if (options.help || options.list)
+    if (options.help || options.list || options.listMarkdown)
         return true;
     FramePattern pattern;
     if (!findFramePattern(options.outputPath, options.sequence, pattern, error))
         return false;
+    options.video = isVideoFileName(options.outputPath);
+    if (options.video && options.sequence) {
+        error = "output name \"" + options.outputPath + "\" is an MP4 and takes no frame number";
+        return false;
+    }
+    if (options.sheet != SheetKind::none && (options.video || options.sequence)) {
+        error = "a sheet is one picture: --output must name one PNG file";
+        return false;
+    }
+    if (options.sheet != SheetKind::none && !sizeGiven) {
+        options.width = sheetCellWidth;
+        options.height = sheetCellHeight;
+    }
     return checkOutputFolder(options.outputPath, error);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Command line of lettora-render.
 
+#include "host/tools/sheet_plan.h"
+
 #include <string>
 #include <vector>
 
@@ -11,15 +13,19 @@ struct RenderOptions {
     std::string modulePath;                 ///< plug-in module; empty means the one next to the program
     std::string outputPath = "lettora.png"; ///< PNG file, or a %d pattern for a numbered sequence
     bool sequence = false;                  ///< outputPath holds a frame-number pattern
+    bool video = false;                     ///< outputPath is an MP4, encoded by ffmpeg
+    SheetKind sheet = SheetKind::none;      ///< draw a contact sheet instead of plain frames
     int frames = 1;                         ///< frames to render
     double framesPerSecond = 60.0;          ///< frame rate and the plug-in's fixed step
-    int width = 1920;                       ///< output width
-    int height = 1080;                      ///< output height
+    int width = 1920;                       ///< output width (of one cell for a sheet)
+    int height = 1080;                      ///< output height (of one cell for a sheet)
     float bpm = 120.0f;                     ///< host tempo
+    bool barPhase = true;                   ///< send a moving bar phase with the tempo (else always 0)
     double startSeconds = 0.0;              ///< host time of the first frame
     std::vector<std::string> settings;      ///< "NAME=VALUE" in command-line order
     std::string inputPath;                  ///< input picture; empty means the built-in stand-in
     bool list = false;                      ///< print the parameter table instead of rendering
+    bool listMarkdown = false;              ///< print the README's control table instead of rendering
     bool strict = true;                     ///< check the context-state contract after every call
     bool quiet = false;                     ///< no progress bar and no summary line
     bool help = false;                      ///< print usage and stop

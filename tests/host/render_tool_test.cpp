@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -92,6 +94,16 @@ const ErrorCase errorCases[] = {
     {"MissingModule", {"--module", "{dir}/absent.so"}, {}, 1, "cannot load module {dir}/absent.so"},
     {"NoGlContext", {"--module", "{fault}"}, {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json"}}, 1,
      "no GL context"},
+    {"UnknownSheet", {"--sheet", "colours"}, {}, 2, "--sheet colours is not a sheet (looks or fonts)"},
+    {"SheetAsClip", {"--sheet", "looks", "--output", "{dir}/sheet.mp4"}, {}, 2, "a sheet is one picture"},
+    {"SheetAsSequence", {"--sheet", "fonts", "--output", "{dir}/sheet_%02d.png"}, {}, 2, "a sheet is one picture"},
+    {"ClipWithFrameNumber", {"--output", "{dir}/clip_%03d.mp4"}, {}, 2, "is an MP4 and takes no frame number"},
+    {"ClipWithoutFfmpeg", {"--module", "{fault}", "--output", "{dir}/clip.mp4"}, {{"PATH", "{dir}"}}, 1,
+     "needs ffmpeg, which is not on PATH (Debian: apt-get install ffmpeg)"},
+    {"SheetOfAModuleWithoutLooks", {"--module", "{fault}", "--sheet", "looks"}, {}, 1,
+     "the module has no option parameter \"Look\" to make a sheet of"},
+    {"MarkdownForAModuleWithoutNotes", {"--module", "{fault}", "--list-markdown"}, {}, 1,
+     "no description for control \"Fault\""},
 };
 
 class RenderToolErrorTest : public RenderToolTest, public ::testing::WithParamInterface<ErrorCase> {
@@ -103,7 +115,10 @@ TEST_P(RenderToolErrorTest, OneLineNamingTheFaultAndNoOutput)
     std::ofstream(folder / "notes.txt") << "not a picture";
     std::vector<std::string> arguments = {"--size", "32x16", "--output", "{dir}/out.png"};
     arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
-    const hosttest::ProcessResult result = render(arguments, test.environment);
+    hosttest::EnvironmentChanges environment = test.environment;
+    for (auto& change : environment)
+        change.second = expand(change.second);
+    const hosttest::ProcessResult result = render(arguments, environment);
     EXPECT_EQ(result.exitCode, test.exitCode) << result.err;
     const std::vector<std::string> lines = hosttest::splitLines(result.err);
     ASSERT_EQ(lines.size(), 1u) << result.err;
@@ -164,5 +179,120 @@ TEST_F(RenderToolTest, ListShowsTheParameterTableAsAHostSeesIt)
     EXPECT_NE(lines[14].find("\"ALPHA BETA\""), std::string::npos) << lines[14];
     EXPECT_TRUE(filesInFolder().empty());
 }
+
+/// A stand-in for ffmpeg: keeps its arguments and copies standard input to
+/// the last argument, then exits with the given status.
+void writeFakeFfmpeg(const fs::path& folder, int exitStatus)
+{
+    fs::create_directories(folder);
+    const fs::path script = folder / "ffmpeg";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "echo \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n"
+                             "for last; do :; done\n"
+                             "cat > \"$last\"\n"
+                             "exit "
+                          << exitStatus << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST_F(RenderToolTest, ClipStreamsEveryFrameToFfmpegAsRawRgba)
+{
+    writeFakeFfmpeg(folder / "bin", 0);
+    const hosttest::ProcessResult result =
+        render({"--module", "{fault}", "--size", "32x16", "--frames", "3", "--fps", "30", "--set", "Tint_green=0.2",
+                "--output", "{dir}/clip.mp4"},
+               {{"PATH", expand("{dir}/bin:/usr/bin:/bin")}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"bin", "clip.mp4"}));
+    const std::string frames = fileText(folder / "clip.mp4");
+    ASSERT_EQ(frames.size(), 32u * 16u * 4u * 3u);
+    // Frame 2, first pixel: the fixture's tint, green 0.2.
+    EXPECT_NEAR(static_cast<unsigned char>(frames[2 * 32 * 16 * 4 + 1]), 51, 1);
+    const std::string arguments = fileText(folder / "bin" / "arguments.txt");
+    for (const char* expected : {"-f rawvideo -pix_fmt rgba -s 32x16 -r 30 -i -", "-pix_fmt yuv420p", "-f mp4"})
+        EXPECT_NE(arguments.find(expected), std::string::npos) << arguments;
+}
+
+TEST_F(RenderToolTest, FailedFfmpegLeavesNoClip)
+{
+    writeFakeFfmpeg(folder / "bin", 1);
+    const hosttest::ProcessResult result =
+        render({"--module", "{fault}", "--size", "32x16", "--frames", "2", "--output", "{dir}/clip.mp4"},
+               {{"PATH", expand("{dir}/bin:/usr/bin:/bin")}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(expand("ffmpeg failed to write {dir}/clip.mp4")), std::string::npos) << result.err;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"bin"});
+}
+
+/// The pictures of a sheet's cells, cut out again by the layout's formula.
+std::vector<std::string> cellPixels(const host::Image& sheet, int columns, int cells, int width, int height, int gap,
+                                    int band)
+{
+    std::vector<std::string> pictures;
+    for (int i = 0; i < cells; ++i) {
+        const int left = gap + i % columns * (width + gap);
+        const int top = gap + i / columns * (height + band + gap);
+        std::string pixels;
+        for (int row = 0; row < height; ++row)
+            pixels.append(reinterpret_cast<const char*>(sheet.pixel(left, top + row)), static_cast<size_t>(width) * 4);
+        pictures.push_back(pixels);
+    }
+    return pictures;
+}
+
+/// A sheet of the real module and what it must hold.
+struct SheetCase {
+    const char* kind;   ///< --sheet value
+    int cells;          ///< labels of the option control
+    int columns;        ///< cells per row
+};
+
+class RenderToolSheetTest : public RenderToolTest, public ::testing::WithParamInterface<SheetCase> {
+};
+
+TEST_P(RenderToolSheetTest, EveryCellIsADifferentPictureInItsPlace)
+{
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    const SheetCase& test = GetParam();
+    const hosttest::ProcessResult result = render(
+        {"--module", LETTORA_MODULE_PATH, "--sheet", test.kind, "--size", "96x54", "--output", "{dir}/sheet.png"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    host::Image sheet;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile((folder / "sheet.png").string(), sheet, error)) << error;
+    // 96x54 cells: label scale 2, so a 26-pixel label band and 8-pixel gaps.
+    const int gap = 8;
+    const int band = 26;
+    const int rows = (test.cells + test.columns - 1) / test.columns;
+    EXPECT_EQ(sheet.width, gap + test.columns * (96 + gap));
+    EXPECT_EQ(sheet.height, gap + rows * (54 + band + gap));
+    const std::vector<std::string> cells = cellPixels(sheet, test.columns, test.cells, 96, 54, gap, band);
+    EXPECT_EQ(std::set<std::string>(cells.begin(), cells.end()).size(), static_cast<size_t>(test.cells))
+        << "two cells show the same picture";
+    // Each label band carries light label pixels on the dark sheet.
+    for (int i = 0; i < test.cells; ++i) {
+        const int left = gap + i % test.columns * (96 + gap);
+        const int top = gap + i / test.columns * (54 + band + gap) + 54;
+        int light = 0;
+        for (int y = top; y < top + band; ++y) {
+            for (int x = left; x < left + 96; ++x)
+                light += sheet.pixel(x, y)[0] > 200 ? 1 : 0;
+        }
+        EXPECT_GT(light, 20) << "cell " << i << " has no label";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealModule, RenderToolSheetTest,
+                         ::testing::Values(SheetCase{"looks", 10, 5}, SheetCase{"fonts", 12, 4}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.kind); });
 
 } // namespace

@@ -1,0 +1,345 @@
+// Whole-frame benchmark of the effect module as a host runs it: frames per
+// second at 1920x1080 and 3840x2160 against a pass-through copy drawn into
+// the same host framebuffer, processor time inside FF_PROCESS_OPENGL, heap
+// allocations per frame, font switches and peak memory.
+//
+// The module is loaded with dlopen and calls the process's operator new, so
+// the counting allocator linked into this program counts the module's C++
+// allocations as well; the run proves it on the first decode of a face.
+
+#include "bench/allocation_counter.h"
+#include "bench/pass_through.h"
+#include "bench/process_usage.h"
+#include "gl/gl_loader.h"
+#include "host/camera_stand_in.h"
+#include "host/gl_context.h"
+#include "host/host_clock.h"
+#include "host/host_gl.h"
+#include "host/plugin_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double frameBudget60 = 1.0 / 60.0;
+
+/// Command line.
+struct BenchOptions {
+    std::string modulePath;   ///< the effect module
+    int frames = 120;         ///< effect frames at 1920x1080 (as many reference frames; a third of each at 4K)
+    bool check = false;       ///< exit 1 when a steady frame allocates
+};
+
+/// Sums over a run of frames.
+struct FrameTotals {
+    int frames = 0;              ///< frames drawn
+    double wall = 0;             ///< seconds, glFinish at the end of each block included
+    double insideCall = 0;       ///< wall seconds inside the draw call, before glFinish
+    double threadCpu = 0;        ///< processor seconds of the calling thread inside the draw call
+    double processCpu = 0;       ///< processor seconds of every thread, finish included
+    uint64_t allocations = 0;    ///< operator new calls during the frames
+};
+
+/// The host, the reference and where the controls are.
+struct Bench {
+    host::PluginHost plugin;         ///< the effect
+    benchfx::PassThrough reference;  ///< the yardstick
+    host::HostClock clock;           ///< 60 fps, 120 bpm
+    uint32_t frameIndex = 0;         ///< frames sent to the effect so far
+    int width = 0;                   ///< output size
+    int height = 0;                  ///< output size
+    uint32_t fontControl = 0;        ///< "Font"
+    uint32_t namesControl = 0;       ///< "Names"
+};
+
+/// One effect frame as a host sends it: tempo with bar phase, time, draw call.
+bool effectFrame(Bench& bench, FrameTotals& totals)
+{
+    std::string error;
+    const double wallStart = benchfx::wallSeconds();
+    const double threadStart = benchfx::threadCpuSeconds();
+    const uint64_t allocationsStart = benchalloc::allocationCount();
+    bench.plugin.sendBeat(bench.clock.bpm, bench.clock.barPhaseAt(bench.frameIndex));
+    bench.plugin.sendTime(bench.clock.timeAt(bench.frameIndex));
+    const bool drawn = bench.plugin.processFrame(error);
+    totals.allocations += benchalloc::allocationCount() - allocationsStart;
+    totals.threadCpu += benchfx::threadCpuSeconds() - threadStart;
+    totals.insideCall += benchfx::wallSeconds() - wallStart;
+    ++bench.frameIndex;
+    ++totals.frames;
+    if (!drawn)
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+    return drawn;
+}
+
+void referenceFrame(Bench& bench, FrameTotals& totals)
+{
+    const double wallStart = benchfx::wallSeconds();
+    const double threadStart = benchfx::threadCpuSeconds();
+    bench.reference.draw(bench.plugin.outputFramebuffer(), bench.width, bench.height, bench.plugin.inputTexture());
+    totals.threadCpu += benchfx::threadCpuSeconds() - threadStart;
+    totals.insideCall += benchfx::wallSeconds() - wallStart;
+    ++totals.frames;
+}
+
+/// A block of frames of one kind, finished on the GPU before the clock stops.
+bool runBlock(Bench& bench, bool effect, int frames, FrameTotals& totals)
+{
+    const double wallStart = benchfx::wallSeconds();
+    const double processStart = benchfx::processCpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        if (effect) {
+            if (!effectFrame(bench, totals))
+                return false;
+        } else {
+            referenceFrame(bench, totals);
+        }
+    }
+    glFinish();
+    totals.wall += benchfx::wallSeconds() - wallStart;
+    totals.processCpu += benchfx::processCpuSeconds() - processStart;
+    return true;
+}
+
+/// One effect frame finished on the GPU, in seconds.
+double timedFinishedFrame(Bench& bench, uint64_t* allocations = nullptr)
+{
+    FrameTotals totals;
+    runBlock(bench, true, 1, totals);
+    if (allocations != nullptr)
+        *allocations = totals.allocations;
+    return totals.wall;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+/// Median of single finished frames: what one frame costs when nothing changes.
+double steadyFrameSeconds(Bench& bench, int frames)
+{
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i)
+        times.push_back(timedFinishedFrame(bench));
+    return median(times);
+}
+
+bool resizeTo(Bench& bench, int width, int height)
+{
+    std::string error;
+    if (!bench.plugin.resize(width, height, error)) {
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+        return false;
+    }
+    bench.width = width;
+    bench.height = height;
+    bench.plugin.setInput(host::makeCameraStandIn(width, height));
+    return true;
+}
+
+/// Effect against pass-through at one size, interleaved in rounds so that a
+/// busy machine slows both alike. Returns false when a frame failed.
+bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& steadyAllocations, double& ratio)
+{
+    if (!resizeTo(bench, width, height))
+        return false;
+    FrameTotals warmUp;
+    if (!runBlock(bench, true, 5, warmUp))
+        return false;
+    runBlock(bench, false, 5, warmUp);
+
+    constexpr int rounds = 4;
+    FrameTotals effect;
+    FrameTotals reference;
+    const int perRound = std::max(1, frames / rounds);
+    for (int round = 0; round < rounds; ++round) {
+        if (!runBlock(bench, true, perRound, effect))
+            return false;
+        runBlock(bench, false, perRound, reference);
+    }
+    const double effectFps = effect.frames / effect.wall;
+    const double referenceFps = reference.frames / reference.wall;
+    ratio = referenceFps / effectFps;
+    steadyAllocations = effect.allocations;
+    std::printf("\n%dx%d, %d frames each, interleaved in %d rounds\n", width, height, effect.frames, rounds);
+    std::printf("  %-34s %10s %12s %12s %12s\n", "", "fps", "ms in call", "thread CPU", "process CPU");
+    auto row = [](const char* name, const FrameTotals& t) {
+        std::printf("  %-34s %10.1f %12.2f %12.2f %12.2f\n", name, t.frames / t.wall, 1e3 * t.insideCall / t.frames,
+                    1e3 * t.threadCpu / t.frames, 1e3 * t.processCpu / t.frames);
+    };
+    row("effect (default settings)", effect);
+    row("pass-through (one textured copy)", reference);
+    std::printf("  effect time / pass-through time: %.2f\n", ratio);
+    std::printf("  heap allocations in %d steady frames: %llu (%.3f per frame)\n", effect.frames,
+                static_cast<unsigned long long>(effect.allocations),
+                static_cast<double>(effect.allocations) / effect.frames);
+    return true;
+}
+
+/// First switch to every face, then a switch back to each cached one.
+bool measureFontSwitches(Bench& bench, double firstFrameSeconds, uint64_t firstFrameAllocations, double& worstCached)
+{
+    const double steady = steadyFrameSeconds(bench, 9);
+    std::printf("\nFont switches at %dx%d (a steady frame takes %.1f ms; 'extra' is the switch frame minus that)\n",
+                bench.width, bench.height, 1e3 * steady);
+    std::printf("  face 0: first frame of the instance %.1f ms, %llu allocations\n", 1e3 * firstFrameSeconds,
+                static_cast<unsigned long long>(firstFrameAllocations));
+    std::printf("  %-6s %22s %22s\n", "face", "first switch ms", "cached switch ms");
+    std::vector<double> first(12, 0.0);
+    std::vector<double> cached(12, 0.0);
+    std::string error;
+    for (int face = 1; face < 12; ++face) {
+        bench.plugin.setParameter(bench.fontControl, static_cast<float>(face), error);
+        first[face] = timedFinishedFrame(bench);
+    }
+    for (int face = 0; face < 12; ++face) {
+        bench.plugin.setParameter(bench.fontControl, static_cast<float>(face), error);
+        cached[face] = timedFinishedFrame(bench);
+    }
+    worstCached = 0;
+    for (int face = 0; face < 12; ++face) {
+        const std::string firstText =
+            face == 0 ? std::string("(above)") : std::to_string(static_cast<int>(1e3 * first[face] + 0.5));
+        std::printf("  %-6d %10s (extra %5.1f) %10.1f (extra %5.1f)\n", face, firstText.c_str(),
+                    face == 0 ? 0.0 : 1e3 * (first[face] - steady), 1e3 * cached[face], 1e3 * (cached[face] - steady));
+        worstCached = std::max(worstCached, cached[face] - steady);
+    }
+    std::printf("  worst extra time of a cached switch: %.1f ms (one frame at 60 fps: %.1f ms)\n", 1e3 * worstCached,
+                1e3 * frameBudget60);
+    std::printf("  peak resident memory with all twelve faces decoded (VmHWM): %.1f MiB\n",
+                benchfx::peakResidentKiB() / 1024.0);
+    bench.plugin.setParameter(bench.fontControl, 0.0f, error);
+    timedFinishedFrame(bench);
+    return true;
+}
+
+/// A name of `letters` letters: how much a long name costs per frame.
+void measureLongName(Bench& bench, int letters, uint64_t& steadyAllocations)
+{
+    std::string name;
+    for (int i = 0; i < letters; ++i)
+        name += static_cast<char>('A' + (i * 7) % 26);
+    std::string error;
+    const double before = steadyFrameSeconds(bench, 5);
+    bench.plugin.setTextParameter(bench.namesControl, name, error);
+    uint64_t firstAllocations = 0;
+    const double firstFrame = timedFinishedFrame(bench, &firstAllocations);
+    FrameTotals totals;
+    runBlock(bench, true, 20, totals);
+    const double steady = steadyFrameSeconds(bench, 5);
+    steadyAllocations = totals.allocations;
+    std::printf("  %5d letters: first frame %6.1f ms (%llu allocations), then %6.1f ms per frame"
+                " (%.1f ms with the default names), %llu allocations in 20 frames\n",
+                letters, 1e3 * firstFrame, static_cast<unsigned long long>(firstAllocations), 1e3 * steady,
+                1e3 * before, static_cast<unsigned long long>(totals.allocations));
+}
+
+bool parseOptions(int argc, char** argv, BenchOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--module" && i + 1 < argc) {
+            options.modulePath = argv[++i];
+        } else if (argument == "--frames" && i + 1 < argc) {
+            options.frames = std::max(4, std::atoi(argv[++i]));
+        } else if (argument == "--check") {
+            options.check = true;
+        } else {
+            std::fprintf(stderr,
+                         "usage: effect_frame_bench [--module PATH] [--frames N] [--check]\n"
+                         "  --frames N  effect frames at 1920x1080 (default 120), a third as many at 3840x2160\n"
+                         "  --check     exit with status 1 when a steady frame allocates\n");
+            return false;
+        }
+    }
+    return !options.modulePath.empty() || (std::fprintf(stderr, "effect_frame_bench: --module is needed\n"), false);
+}
+
+int run(const BenchOptions& options)
+{
+    setenv("FXQOR_FIXED_DT", "0.016666666666666666", 1);
+    host::GlContext context;
+    std::string error;
+    if (!context.create(error) || gl::loadGlFunctions() != 0) {
+        std::fprintf(stderr, "effect_frame_bench: no GL context: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Renderer: %s\n", context.describe().c_str());
+
+    Bench bench;
+    // The contract checks build strings; a host does not make them.
+    bench.plugin.strict = false;
+    if (!bench.plugin.attachGl(1920, 1080, error) || !bench.plugin.load(options.modulePath, error) ||
+        !bench.plugin.instantiate(error) || !bench.reference.create(error)) {
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+        bench.plugin.unload();
+        return 1;
+    }
+    bench.width = 1920;
+    bench.height = 1080;
+    bench.fontControl = static_cast<uint32_t>(host::findParameter(bench.plugin.metadata().parameters, "Font"));
+    bench.namesControl = static_cast<uint32_t>(host::findParameter(bench.plugin.metadata().parameters, "Names"));
+    bench.plugin.setInput(host::makeCameraStandIn(1920, 1080));
+    std::printf("Peak resident memory before the first frame (VmHWM): %.1f MiB\n", benchfx::peakResidentKiB() / 1024.0);
+
+    uint64_t firstFrameAllocations = 0;
+    const double firstFrame = timedFinishedFrame(bench, &firstFrameAllocations);
+    // The first frame decodes face 0 inside the module (a shared buffer and a
+    // cache entry at least): seeing them counted shows the module shares our allocator.
+    const bool moduleCounted = firstFrameAllocations >= 2;
+    std::printf("Module allocations counted by this program's operator new: %s (%llu in the first frame)\n",
+                moduleCounted ? "yes" : "NO", static_cast<unsigned long long>(firstFrameAllocations));
+
+    uint64_t allocationsHd = 0;
+    uint64_t allocations4k = 0;
+    double ratioHd = 0;
+    double ratio4k = 0;
+    if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd) ||
+        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k) ||
+        !resizeTo(bench, 1920, 1080)) {
+        bench.plugin.unload();
+        return 1;
+    }
+    double worstCached = 0;
+    measureFontSwitches(bench, firstFrame, firstFrameAllocations, worstCached);
+
+    std::printf("\nLong names at 1920x1080 (one name, Stretch To Fill)\n");
+    uint64_t longAllocations = 0;
+    for (int letters : {64, 1024}) {
+        uint64_t allocations = 0;
+        measureLongName(bench, letters, allocations);
+        longAllocations += allocations;
+    }
+
+    bench.reference.release();
+    bench.plugin.unload();
+    context.destroy();
+
+    const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations;
+    std::printf("\nTargets: effect / pass-through at 1920x1080 %.2f (at most 2.5): %s; steady allocations %llu (0): %s;"
+                " cached font switch extra %.1f ms (at most %.1f): %s\n",
+                ratioHd, ratioHd <= 2.5 ? "met" : "MISSED", static_cast<unsigned long long>(steadyAllocations),
+                steadyAllocations == 0 ? "met" : "MISSED", 1e3 * worstCached, 1e3 * frameBudget60,
+                worstCached <= frameBudget60 ? "met" : "MISSED");
+    if (options.check && (!moduleCounted || steadyAllocations != 0)) {
+        std::fprintf(stderr, "effect_frame_bench: steady frames allocate or the module's allocations are not seen\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchOptions options;
+    if (!parseOptions(argc, argv, options))
+        return 2;
+    return run(options);
+}

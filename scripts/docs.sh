@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Regenerates what the README shows from the module itself: the pictures in
+# docs/ (preview, looks sheet, fonts sheet) and the control table between the
+# "controls" markers of README.md (lettora-render --list-markdown).
+# Builds the two targets it uses in the Linux preset's folder, or in the
+# configured build folder named by LETTORA_BUILD_DIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+grep -q '<!-- controls:begin -->' README.md && grep -q '<!-- controls:end -->' README.md ||
+  { echo "README.md lacks the <!-- controls:begin --> and <!-- controls:end --> markers" >&2; exit 1; }
+build=${LETTORA_BUILD_DIR:-build/linux}
+if [ -z "${LETTORA_BUILD_DIR:-}" ]; then
+  cmake --preset linux >/dev/null
+fi
+cmake --build "$build" --target VJQorFX_Lettora lettora-render -j "$(nproc)"
+render=$build/lettora-render
+
+mkdir -p docs
+"$render" --quiet --size 960x540 --output docs/preview.png
+"$render" --quiet --size 320x180 --sheet looks --output docs/looks.png
+"$render" --quiet --size 320x180 --sheet fonts --output docs/fonts.png
+
+table=$(mktemp)
+trap 'rm -f "$table" "$table.readme"' EXIT
+"$render" --list-markdown >"$table"
+awk -v table="$table" '
+  /<!-- controls:begin -->/ { print; while ((getline line < table) > 0) print line; skipping = 1; next }
+  /<!-- controls:end -->/ { skipping = 0 }
+  !skipping { print }
+' README.md >"$table.readme"
+mv "$table.readme" README.md
+echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png and the control table in README.md."

@@ -1,0 +1,204 @@
+// The pieces of lettora-render that need no GL: the label font, the sheet
+// layout, the sheet plans, the README control table and the ffmpeg command.
+
+#include "ffgl/ffgl_abi.h"
+#include "host/tools/contact_sheet.h"
+#include "host/tools/control_table.h"
+#include "host/tools/label_font.h"
+#include "host/tools/sheet_plan.h"
+#include "host/tools/video_pipe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int litPixels(const host::Image& image)
+{
+    int lit = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x)
+            lit += image.pixel(x, y)[0] == 255 ? 1 : 0;
+    }
+    return lit;
+}
+
+host::Image drawn(const std::string& text, int scale, int width = 40, int height = 20)
+{
+    host::Image image = host::Image::blank(width, height);
+    host::drawLabel(image, 1, 1, text, scale, host::LabelColour{255, 255, 255});
+    return image;
+}
+
+TEST(LabelFont, GlyphsAreDrawnPixelForPixelAtTheirScale)
+{
+    // "I": a bar of three, five single pixels, a bar of three.
+    EXPECT_EQ(litPixels(drawn("I", 1)), 11);
+    EXPECT_EQ(litPixels(drawn("I", 2)), 44);
+    EXPECT_EQ(drawn("I", 1).pixel(2, 1)[0], 255);   // top bar starts one column in
+    EXPECT_EQ(drawn("I", 1).pixel(1, 1)[0], 0);
+    EXPECT_EQ(host::labelWidth("AB", 2), 22);
+    EXPECT_EQ(host::labelWidth("", 3), 0);
+}
+
+TEST(LabelFont, SmallLettersAreCapitalsAndUnknownCharactersAQuestionMark)
+{
+    EXPECT_EQ(drawn("neon", 1).rgba, drawn("NEON", 1).rgba);
+    EXPECT_EQ(drawn("\xC3\xA9", 1).rgba, drawn("??", 1).rgba);
+    EXPECT_EQ(litPixels(drawn(" ", 2)), 0);
+}
+
+TEST(LabelFont, TextRunningOffTheImageIsCut)
+{
+    host::Image image = host::Image::blank(8, 4);
+    host::drawLabel(image, -3, -2, "MMMM", 2, host::LabelColour{255, 255, 255});
+    EXPECT_GT(litPixels(image), 0);
+}
+
+host::SheetCell cell(uint8_t red, const char* label)
+{
+    host::SheetCell result;
+    result.picture = host::Image::blank(10, 6);
+    for (size_t i = 0; i < result.picture.rgba.size(); i += 4)
+        result.picture.rgba[i] = red;
+    result.label = label;
+    return result;
+}
+
+TEST(ContactSheet, CellsGoRowByRowWithTheirLabelsUnderneath)
+{
+    host::SheetLayout layout;
+    layout.columns = 2;
+    layout.gap = 3;
+    layout.labelScale = 1;
+    const int band = host::labelBandHeight(layout);
+    EXPECT_EQ(band, 13);
+    const host::Image sheet = host::composeSheet({cell(10, "A"), cell(20, "B"), cell(30, "C")}, layout);
+    EXPECT_EQ(sheet.width, 3 + 2 * (10 + 3));
+    EXPECT_EQ(sheet.height, 3 + 2 * (6 + band + 3));
+    // Corners of each cell hold that cell's colour; the gap between does not.
+    EXPECT_EQ(sheet.pixel(3, 3)[0], 10);
+    EXPECT_EQ(sheet.pixel(12, 8)[0], 10);
+    EXPECT_EQ(sheet.pixel(16, 3)[0], 20);
+    EXPECT_EQ(sheet.pixel(3, 3 + 6 + band + 3)[0], 30);
+    EXPECT_NE(sheet.pixel(14, 3)[0], 10);
+    // The label "A" is drawn in the band under the first cell, in light pixels.
+    int light = 0;
+    for (int y = 3 + 6; y < 3 + 6 + band; ++y) {
+        for (int x = 3; x < 13; ++x)
+            light += sheet.pixel(x, y)[0] > 200 ? 1 : 0;
+    }
+    EXPECT_EQ(light, 18);   // the pixels of "A"
+    EXPECT_EQ(host::composeSheet({}, layout).width, 0);
+}
+
+host::ParameterInfo option(const char* name, std::vector<const char*> labels, uint32_t index = 0)
+{
+    host::ParameterInfo parameter;
+    parameter.index = index;
+    parameter.name = name;
+    parameter.type = ffgl::FF_TYPE_OPTION;
+    for (size_t i = 0; i < labels.size(); ++i)
+        parameter.elements.push_back(host::OptionElement{labels[i], static_cast<float>(i)});
+    parameter.max = static_cast<float>(labels.size() - 1);
+    return parameter;
+}
+
+TEST(SheetPlan, LooksSheetHasOneCellPerLookLabel)
+{
+    host::SheetPlan plan;
+    std::string error;
+    ASSERT_TRUE(host::planSheet(host::SheetKind::looks, {option("Look", {"Red LED", "Blue Ice"})}, plan, error));
+    ASSERT_EQ(plan.cells.size(), 2u);
+    EXPECT_EQ(plan.cells[1].label, "Blue Ice");
+    EXPECT_EQ(plan.cells[1].settings, std::vector<std::string>{"Look=Blue Ice"});
+    EXPECT_TRUE(plan.sheetSettings.empty());
+}
+
+TEST(SheetPlan, FontsSheetGivesEachFaceOneOfTheDefaultNamesInTurn)
+{
+    host::ParameterInfo names;
+    names.name = "Names";
+    names.type = ffgl::FF_TYPE_TEXT;
+    names.defaultText = "  ZAVIK  TORRA ";
+    host::SheetPlan plan;
+    std::string error;
+    ASSERT_TRUE(host::planSheet(host::SheetKind::fonts, {names, option("Font", {"Anton", "Bungee", "Six Caps"}, 1)}, plan,
+                                error));
+    ASSERT_EQ(plan.cells.size(), 3u);
+    EXPECT_EQ(plan.cells[0].settings, (std::vector<std::string>{"Font=Anton", "Names=ZAVIK"}));
+    EXPECT_EQ(plan.cells[1].settings, (std::vector<std::string>{"Font=Bungee", "Names=TORRA"}));
+    EXPECT_EQ(plan.cells[2].settings, (std::vector<std::string>{"Font=Six Caps", "Names=ZAVIK"}));
+    EXPECT_EQ(plan.sheetSettings, std::vector<std::string>{"Fit=Fit Inside"});
+}
+
+TEST(SheetPlan, AModuleWithoutTheOptionControlHasNoSheet)
+{
+    host::SheetPlan plan;
+    std::string error;
+    EXPECT_FALSE(host::planSheet(host::SheetKind::fonts, {option("Look", {"Red LED"})}, plan, error));
+    EXPECT_EQ(error, "the module has no option parameter \"Font\" to make a sheet of");
+    host::SheetKind kind = host::SheetKind::none;
+    EXPECT_TRUE(host::parseSheetKind("fonts", kind));
+    EXPECT_EQ(kind, host::SheetKind::fonts);
+    EXPECT_FALSE(host::parseSheetKind("Fonts", kind));
+}
+
+host::ParameterInfo channel(const char* name, uint32_t type, float value, uint32_t index)
+{
+    host::ParameterInfo parameter;
+    parameter.index = index;
+    parameter.name = name;
+    parameter.type = type;
+    parameter.defaultValue = value;
+    parameter.group = "Custom Colors";
+    return parameter;
+}
+
+TEST(ControlTable, AColourIsOneRowAndTextsAreEscaped)
+{
+    host::PluginMetadata metadata;
+    host::ParameterInfo names;
+    names.name = "Names";
+    names.type = ffgl::FF_TYPE_TEXT;
+    names.defaultText = "ANNA|BEN";
+    names.group = "Names";
+    metadata.parameters = {names, channel("Inside Dark", ffgl::FF_TYPE_RED, 0, 1),
+                           channel("Inside Dark_green", ffgl::FF_TYPE_GREEN, 0, 2),
+                           channel("Inside Dark_blue", ffgl::FF_TYPE_BLUE, 0.05f, 3)};
+    std::string table;
+    std::string error;
+    ASSERT_TRUE(host::formatControlTable(metadata, table, error)) << error;
+    const std::vector<std::string> expectedStarts = {
+        "| # | Control |", "|---|", "| 0 | Names | Names | text | `ANNA\\|BEN` | any text | ",
+        "| 1-3 | Inside Dark | Custom Colors | colour (red, green, blue) | 0, 0, 0.05 | 0 to 1 each | Custom look: "};
+    size_t at = 0;
+    for (const std::string& start : expectedStarts) {
+        EXPECT_EQ(table.compare(at, start.size(), start), 0) << table.substr(at);
+        at = table.find('\n', at) + 1;
+    }
+    EXPECT_EQ(at, table.size()) << table;
+}
+
+TEST(ControlTable, AControlWithoutANoteIsAnError)
+{
+    host::PluginMetadata metadata;
+    metadata.parameters = {option("Strobe", {"Off", "On"})};
+    std::string table;
+    std::string error;
+    EXPECT_FALSE(host::formatControlTable(metadata, table, error));
+    EXPECT_EQ(error, "no description for control \"Strobe\" (add it to host/tools/control_notes.cpp)");
+}
+
+TEST(VideoPipe, ClipNamesAndTheFfmpegCommand)
+{
+    EXPECT_TRUE(host::isVideoFileName("out/Clip.MP4"));
+    EXPECT_FALSE(host::isVideoFileName("clip.mp4.png"));
+    EXPECT_FALSE(host::isVideoFileName("mp4"));
+    const std::string arguments = host::ffmpegArguments("it's.mp4", 33, 17, 29.97);
+    EXPECT_NE(arguments.find("-f rawvideo -pix_fmt rgba -s 33x17 -r 29.97 -i -"), std::string::npos) << arguments;
+    // Odd sizes are padded to even ones for yuv420p; the name survives the shell.
+    EXPECT_NE(arguments.find("'pad=ceil(iw/2)*2:ceil(ih/2)*2'"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("-f mp4 'it'\\''s.mp4'"), std::string::npos) << arguments;
+}
+
+} // namespace
