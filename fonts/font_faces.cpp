@@ -76,7 +76,7 @@ const FontFace embeddedFontFaces[12] = {
     {"RubikMonoOne", lettora_font_RubikMonoOne_png, 852200, 1024, 1213, 10.0f,
      lettora_font_RubikMonoOne_glyphs, 283, nullptr, 0,
      0.931999981f, -0.305999994f, 1.23800004f, 0.699999988f},
-    {"Monoton", lettora_font_Monoton_png, 1362112, 1024, 1276, 8.0f,
+    {"Monoton", lettora_font_Monoton_png, 1365976, 1024, 1276, 8.0f,
      lettora_font_Monoton_glyphs, 283, lettora_font_Monoton_kerning, 2108,
      1.15527344f, -0.401367188f, 1.55664063f, 0.80859375f},
 };
