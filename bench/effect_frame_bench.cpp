@@ -16,6 +16,7 @@
 #include "host/host_clock.h"
 #include "host/host_gl.h"
 #include "host/plugin_host.h"
+#include "host/tools/frame_render.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,8 +31,10 @@ constexpr double frameBudget60 = 1.0 / 60.0;
 /// Command line.
 struct BenchOptions {
     std::string modulePath;   ///< the effect module
+    std::vector<std::string> settings;   ///< "NAME=VALUE" applied before the first frame
     int frames = 120;         ///< effect frames at 1920x1080 (as many reference frames; a third of each at 4K)
-    bool check = false;       ///< exit 1 when a steady frame allocates
+    bool check = false;       ///< only the allocation checks, quickly; exit 1 when a steady frame allocates
+    bool compareOnly = false; ///< only the 1920x1080 comparison, for trying settings quickly
 };
 
 /// Sums over a run of frames.
@@ -86,22 +89,25 @@ void referenceFrame(Bench& bench, FrameTotals& totals)
     ++totals.frames;
 }
 
-/// A block of frames of one kind, finished on the GPU before the clock stops.
+/// Frames of one kind, each finished with glFinish before the next starts, as
+/// a host that shows every frame must wait for it. (Without that, llvmpipe
+/// drops the binned work of a frame that the next opaque full-screen pass
+/// covers, and would time only the last frame of a batch.)
 bool runBlock(Bench& bench, bool effect, int frames, FrameTotals& totals)
 {
-    const double wallStart = benchfx::wallSeconds();
-    const double processStart = benchfx::processCpuSeconds();
     for (int i = 0; i < frames; ++i) {
+        const double wallStart = benchfx::wallSeconds();
+        const double processStart = benchfx::processCpuSeconds();
         if (effect) {
             if (!effectFrame(bench, totals))
                 return false;
         } else {
             referenceFrame(bench, totals);
         }
+        glFinish();
+        totals.wall += benchfx::wallSeconds() - wallStart;
+        totals.processCpu += benchfx::processCpuSeconds() - processStart;
     }
-    glFinish();
-    totals.wall += benchfx::wallSeconds() - wallStart;
-    totals.processCpu += benchfx::processCpuSeconds() - processStart;
     return true;
 }
 
@@ -119,15 +125,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-/// Median of single finished frames: what one frame costs when nothing changes.
-double steadyFrameSeconds(Bench& bench, int frames)
-{
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i)
-        times.push_back(timedFinishedFrame(bench));
-    return median(times);
 }
 
 bool resizeTo(Bench& bench, int width, int height)
@@ -166,6 +163,7 @@ bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& st
     const double effectFps = effect.frames / effect.wall;
     const double referenceFps = reference.frames / reference.wall;
     ratio = referenceFps / effectFps;
+    const double cpuRatio = effect.processCpu / reference.processCpu;
     steadyAllocations = effect.allocations;
     std::printf("\n%dx%d, %d frames each, interleaved in %d rounds\n", width, height, effect.frames, rounds);
     std::printf("  %-34s %10s %12s %12s %12s\n", "", "fps", "ms in call", "thread CPU", "process CPU");
@@ -175,69 +173,162 @@ bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& st
     };
     row("effect (default settings)", effect);
     row("pass-through (one textured copy)", reference);
-    std::printf("  effect time / pass-through time: %.2f\n", ratio);
+    std::printf("  effect / pass-through: %.2f in wall time, %.2f in processor time\n", ratio, cpuRatio);
     std::printf("  heap allocations in %d steady frames: %llu (%.3f per frame)\n", effect.frames,
                 static_cast<unsigned long long>(effect.allocations),
                 static_cast<double>(effect.allocations) / effect.frames);
     return true;
 }
 
-/// First switch to every face, then a switch back to each cached one.
+/// Wall and processor time of single finished frames.
+struct FrameCost {
+    double wall = 0;          ///< seconds
+    double processCpu = 0;    ///< seconds, every thread
+    uint64_t allocations = 0; ///< operator new calls
+};
+
+FrameCost finishedFrameCost(Bench& bench)
+{
+    FrameTotals totals;
+    runBlock(bench, true, 1, totals);
+    return FrameCost{totals.wall, totals.processCpu, totals.allocations};
+}
+
+/// Median wall and processor time of `frames` unchanged frames.
+FrameCost steadyFrameCost(Bench& bench, int frames)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < frames; ++i) {
+        const FrameCost cost = finishedFrameCost(bench);
+        wall.push_back(cost.wall);
+        cpu.push_back(cost.processCpu);
+    }
+    return FrameCost{median(wall), median(cpu), 0};
+}
+
+/// First switch to every face, then switches back to cached faces, three
+/// rounds; a switch's extra time is its frame minus a steady frame.
 bool measureFontSwitches(Bench& bench, double firstFrameSeconds, uint64_t firstFrameAllocations, double& worstCached)
 {
-    const double steady = steadyFrameSeconds(bench, 9);
-    std::printf("\nFont switches at %dx%d (a steady frame takes %.1f ms; 'extra' is the switch frame minus that)\n",
-                bench.width, bench.height, 1e3 * steady);
-    std::printf("  face 0: first frame of the instance %.1f ms, %llu allocations\n", 1e3 * firstFrameSeconds,
-                static_cast<unsigned long long>(firstFrameAllocations));
-    std::printf("  %-6s %22s %22s\n", "face", "first switch ms", "cached switch ms");
-    std::vector<double> first(12, 0.0);
-    std::vector<double> cached(12, 0.0);
+    constexpr int faces = 12;
+    constexpr int rounds = 3;
+    const FrameCost steady = steadyFrameCost(bench, 9);
+    std::printf("\nFont switches at %dx%d; a steady frame takes %.1f ms wall, %.1f ms processor time.\n"
+                "Extra = the switch frame minus a steady frame (cached: median of %d rounds).\n",
+                bench.width, bench.height, 1e3 * steady.wall, 1e3 * steady.processCpu, rounds);
+    std::printf("  face 0 is decoded by the first frame of the instance: %.1f ms, %llu allocations"
+                " (most by llvmpipe's shader compiler, LLVM)\n",
+                1e3 * firstFrameSeconds, static_cast<unsigned long long>(firstFrameAllocations));
+    std::vector<FrameCost> first(faces);
+    std::vector<std::vector<double>> cachedWall(faces);
+    std::vector<std::vector<double>> cachedCpu(faces);
+    uint64_t cachedAllocations = 0;
     std::string error;
-    for (int face = 1; face < 12; ++face) {
+    for (int face = 1; face < faces; ++face) {
         bench.plugin.setParameter(bench.fontControl, static_cast<float>(face), error);
-        first[face] = timedFinishedFrame(bench);
+        first[face] = finishedFrameCost(bench);
     }
-    for (int face = 0; face < 12; ++face) {
-        bench.plugin.setParameter(bench.fontControl, static_cast<float>(face), error);
-        cached[face] = timedFinishedFrame(bench);
+    for (int round = 0; round < rounds; ++round) {
+        for (int face = 0; face < faces; ++face) {
+            bench.plugin.setParameter(bench.fontControl, static_cast<float>(face), error);
+            const FrameCost cost = finishedFrameCost(bench);
+            cachedWall[face].push_back(cost.wall - steady.wall);
+            cachedCpu[face].push_back(cost.processCpu - steady.processCpu);
+            cachedAllocations += cost.allocations;
+        }
     }
+    std::printf("  %-5s %32s %32s\n", "face", "first switch: extra wall (cpu) ms", "cached: extra wall (cpu) ms");
     worstCached = 0;
-    for (int face = 0; face < 12; ++face) {
-        const std::string firstText =
-            face == 0 ? std::string("(above)") : std::to_string(static_cast<int>(1e3 * first[face] + 0.5));
-        std::printf("  %-6d %10s (extra %5.1f) %10.1f (extra %5.1f)\n", face, firstText.c_str(),
-                    face == 0 ? 0.0 : 1e3 * (first[face] - steady), 1e3 * cached[face], 1e3 * (cached[face] - steady));
-        worstCached = std::max(worstCached, cached[face] - steady);
+    double worstCachedCpu = 0;
+    for (int face = 0; face < faces; ++face) {
+        const double wall = median(cachedWall[face]);
+        const double cpu = median(cachedCpu[face]);
+        char firstText[48] = "(first frame, above)";
+        if (face > 0)
+            std::snprintf(firstText, sizeof firstText, "%7.1f (%7.1f)", 1e3 * (first[face].wall - steady.wall),
+                          1e3 * (first[face].processCpu - steady.processCpu));
+        std::printf("  %-5d %32s %23.1f (%6.1f)\n", face, firstText, 1e3 * wall, 1e3 * cpu);
+        worstCached = std::max(worstCached, wall);
+        worstCachedCpu = std::max(worstCachedCpu, cpu);
     }
-    std::printf("  worst extra time of a cached switch: %.1f ms (one frame at 60 fps: %.1f ms)\n", 1e3 * worstCached,
-                1e3 * frameBudget60);
+    std::printf("  worst cached switch: %.1f ms extra wall, %.1f ms extra processor time (one frame at 60 fps: %.1f"
+                " ms); %llu allocations in %d cached switches\n",
+                1e3 * worstCached, 1e3 * worstCachedCpu, 1e3 * frameBudget60,
+                static_cast<unsigned long long>(cachedAllocations), faces * rounds);
     std::printf("  peak resident memory with all twelve faces decoded (VmHWM): %.1f MiB\n",
                 benchfx::peakResidentKiB() / 1024.0);
     bench.plugin.setParameter(bench.fontControl, 0.0f, error);
-    timedFinishedFrame(bench);
+    finishedFrameCost(bench);
     return true;
 }
 
 /// A name of `letters` letters: how much a long name costs per frame.
-void measureLongName(Bench& bench, int letters, uint64_t& steadyAllocations)
+void measureLongName(Bench& bench, int letters, uint64_t& steadyAllocations, uint64_t& firstAllocations)
 {
     std::string name;
     for (int i = 0; i < letters; ++i)
         name += static_cast<char>('A' + (i * 7) % 26);
     std::string error;
-    const double before = steadyFrameSeconds(bench, 5);
+    const double before = steadyFrameCost(bench, 5).wall;
     bench.plugin.setTextParameter(bench.namesControl, name, error);
-    uint64_t firstAllocations = 0;
     const double firstFrame = timedFinishedFrame(bench, &firstAllocations);
     FrameTotals totals;
     runBlock(bench, true, 20, totals);
-    const double steady = steadyFrameSeconds(bench, 5);
+    const double steady = steadyFrameCost(bench, 5).wall;
     steadyAllocations = totals.allocations;
     std::printf("  %5d letters: first frame %6.1f ms (%llu allocations), then %6.1f ms per frame"
                 " (%.1f ms with the default names), %llu allocations in 20 frames\n",
                 letters, 1e3 * firstFrame, static_cast<unsigned long long>(firstAllocations), 1e3 * steady,
                 1e3 * before, static_cast<unsigned long long>(totals.allocations));
+}
+
+/// The allocation checks alone, quickly, at a small size: steady frames with
+/// a name change on every beat and the glitch transition, cached font
+/// switches and a long name after its first frame must not allocate.
+int checkAllocations(Bench& bench)
+{
+    std::string error;
+    bool moduleCounted = false;
+    if (!resizeTo(bench, 320, 180))
+        return 1;
+    const std::vector<std::string> settings = {"Change=Every Beat", "Transition=Glitch"};
+    std::vector<host::ParameterAssignment> assignments;
+    if (!host::resolveSettings(bench.plugin.metadata().parameters, settings, assignments, error) ||
+        !host::applyAssignments(bench.plugin, assignments, error)) {
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+    FrameTotals warmUp;
+    runBlock(bench, true, 10, warmUp);
+    FrameTotals steady;
+    runBlock(bench, true, 130, steady);   // four name changes at 120 bpm and 60 fps
+
+    bench.plugin.setParameter(bench.fontControl, 1.0f, error);
+    finishedFrameCost(bench);   // first use of face 1: decoding allocates
+    uint64_t cachedSwitches = 0;
+    for (float face : {0.0f, 1.0f, 0.0f})
+    {
+        bench.plugin.setParameter(bench.fontControl, face, error);
+        cachedSwitches += finishedFrameCost(bench).allocations;
+    }
+    uint64_t longName = 0;
+    uint64_t longNameFirst = 0;
+    measureLongName(bench, 64, longName, longNameFirst);
+    // The new name's list and vertex storage are the module's own C++ allocations:
+    // counting them proves the module's operator new is this program's.
+    moduleCounted = longNameFirst > 0;
+
+    const uint64_t total = steady.allocations + cachedSwitches + longName;
+    std::printf("allocations: %llu in %d steady frames, %llu in 3 cached font switches, %llu in 20 frames of a long name\n",
+                static_cast<unsigned long long>(steady.allocations), steady.frames,
+                static_cast<unsigned long long>(cachedSwitches), static_cast<unsigned long long>(longName));
+    if (!moduleCounted || total != 0) {
+        std::fprintf(stderr, "effect_frame_bench: %s\n",
+                     moduleCounted ? "frames allocate in steady state" : "the module's allocations are not counted");
+        return 1;
+    }
+    return 0;
 }
 
 bool parseOptions(int argc, char** argv, BenchOptions& options)
@@ -248,13 +339,19 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.modulePath = argv[++i];
         } else if (argument == "--frames" && i + 1 < argc) {
             options.frames = std::max(4, std::atoi(argv[++i]));
+        } else if (argument == "--set" && i + 1 < argc) {
+            options.settings.push_back(argv[++i]);
+        } else if (argument == "--compare-only") {
+            options.compareOnly = true;
         } else if (argument == "--check") {
             options.check = true;
         } else {
             std::fprintf(stderr,
-                         "usage: effect_frame_bench [--module PATH] [--frames N] [--check]\n"
+                         "usage: effect_frame_bench --module PATH [--frames N] [--set NAME=VALUE]... [--check]\n"
                          "  --frames N  effect frames at 1920x1080 (default 120), a third as many at 3840x2160\n"
-                         "  --check     exit with status 1 when a steady frame allocates\n");
+                         "  --set       a parameter as lettora-render takes it, before the first frame\n"
+                         "  --check     only the allocation checks, at 320x180; status 1 when a steady frame allocates\n"
+                         "  --compare-only  only the 1920x1080 comparison with the pass-through\n");
             return false;
         }
     }
@@ -286,20 +383,36 @@ int run(const BenchOptions& options)
     bench.fontControl = static_cast<uint32_t>(host::findParameter(bench.plugin.metadata().parameters, "Font"));
     bench.namesControl = static_cast<uint32_t>(host::findParameter(bench.plugin.metadata().parameters, "Names"));
     bench.plugin.setInput(host::makeCameraStandIn(1920, 1080));
+    std::vector<host::ParameterAssignment> assignments;
+    if (!host::resolveSettings(bench.plugin.metadata().parameters, options.settings, assignments, error) ||
+        !host::applyAssignments(bench.plugin, assignments, error)) {
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+        bench.plugin.unload();
+        return 2;
+    }
     std::printf("Peak resident memory before the first frame (VmHWM): %.1f MiB\n", benchfx::peakResidentKiB() / 1024.0);
 
     uint64_t firstFrameAllocations = 0;
     const double firstFrame = timedFinishedFrame(bench, &firstFrameAllocations);
-    // The first frame decodes face 0 inside the module (a shared buffer and a
-    // cache entry at least): seeing them counted shows the module shares our allocator.
-    const bool moduleCounted = firstFrameAllocations >= 2;
-    std::printf("Module allocations counted by this program's operator new: %s (%llu in the first frame)\n",
-                moduleCounted ? "yes" : "NO", static_cast<unsigned long long>(firstFrameAllocations));
 
     uint64_t allocationsHd = 0;
     uint64_t allocations4k = 0;
     double ratioHd = 0;
     double ratio4k = 0;
+    if (options.check) {
+        const int status = checkAllocations(bench);
+        bench.reference.release();
+        bench.plugin.unload();
+        context.destroy();
+        return status;
+    }
+    if (options.compareOnly) {
+        const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd);
+        bench.reference.release();
+        bench.plugin.unload();
+        context.destroy();
+        return compared ? 0 : 1;
+    }
     if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd) ||
         !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k) ||
         !resizeTo(bench, 1920, 1080)) {
@@ -311,11 +424,18 @@ int run(const BenchOptions& options)
 
     std::printf("\nLong names at 1920x1080 (one name, Stretch To Fill)\n");
     uint64_t longAllocations = 0;
+    uint64_t firstLongAllocations = 0;
     for (int letters : {64, 1024}) {
         uint64_t allocations = 0;
-        measureLongName(bench, letters, allocations);
+        uint64_t first = 0;
+        measureLongName(bench, letters, allocations, first);
         longAllocations += allocations;
+        firstLongAllocations += first;
     }
+    // A new name's list and the growth of the vertex storage are the module's
+    // own C++ allocations: seeing them counted shows it uses this program's operator new.
+    std::printf("  module allocations seen by this program's counting operator new: %s\n",
+                firstLongAllocations > 0 ? "yes" : "NO");
 
     bench.reference.release();
     bench.plugin.unload();
@@ -327,10 +447,6 @@ int run(const BenchOptions& options)
                 ratioHd, ratioHd <= 2.5 ? "met" : "MISSED", static_cast<unsigned long long>(steadyAllocations),
                 steadyAllocations == 0 ? "met" : "MISSED", 1e3 * worstCached, 1e3 * frameBudget60,
                 worstCached <= frameBudget60 ? "met" : "MISSED");
-    if (options.check && (!moduleCounted || steadyAllocations != 0)) {
-        std::fprintf(stderr, "effect_frame_bench: steady frames allocate or the module's allocations are not seen\n");
-        return 1;
-    }
     return 0;
 }
 
