@@ -16,7 +16,7 @@ cmake --build --preset windows -j "$jobs"
 
 out=out
 mkdir -p "$out"
-cp build/linux/VJQorFX_Lettora.so build/windows/VJQorFX_Lettora.dll "$out"/
+cp build/linux/VJQorFX_Lettora.so build/windows/VJQorFX_Lettora.dll build/windows/lettora-render.exe "$out"/
 render=build/linux/lettora-render
 echo "Rendering the preview and the two sheets..."
 "$render" --quiet --output "$out/preview.png"
@@ -28,6 +28,7 @@ echo
 echo "Output folder: $folder"
 echo "  VJQorFX_Lettora.dll  the plug-in for Windows FFGL hosts (copy this one file into the host's plug-in folder)"
 echo "  VJQorFX_Lettora.so   the same plug-in built for Linux"
+echo "  lettora-render.exe   optional check for a Windows PC: run it beside the DLL, it renders lettora.png"
 echo "  preview.png          the default settings, 1920x1080"
 echo "  looks.png            the ten looks"
 echo "  fonts.png            the twelve fonts, one name each"
