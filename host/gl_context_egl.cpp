@@ -2,7 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/gl.h>
 
 namespace host {
 
@@ -93,15 +92,6 @@ void GlContext::destroy()
     // The display is shared by every context of the process, so it stays initialised.
     delete impl;
     impl = nullptr;
-}
-
-std::string GlContext::describe() const
-{
-    if (impl == nullptr)
-        return "no context";
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string(renderer ? renderer : "?") + " / " + std::string(version ? version : "?");
 }
 
 } // namespace host

@@ -127,13 +127,4 @@ void GlContext::destroy()
     impl = nullptr;
 }
 
-std::string GlContext::describe() const
-{
-    if (impl == nullptr)
-        return "no context";
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string(renderer ? renderer : "?") + " / " + std::string(version ? version : "?");
-}
-
 } // namespace host
