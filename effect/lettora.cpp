@@ -70,23 +70,13 @@ void Lettora::selectFont()
     fontIndex = selected;
 }
 
-namespace {
-
-Rgb colourAt(float red, float green, float blue)
-{
-    return Rgb{red, green, blue};
-}
-
-} // namespace
-
 void Lettora::onRender(const fx::FrameInfo& frame)
 {
     refreshNames();
     scheduleName(frame);
     selectFont();
-    auto colour = [this](int red) {
-        return colourAt(floatValue(red), floatValue(red + 1), floatValue(red + 2));
-    };
+    // A colour control is three consecutive values starting at its red channel.
+    auto colour = [this](int red) { return Rgb{floatValue(red), floatValue(red + 1), floatValue(red + 2)}; };
     const FrameLook look = selectLook(floatValue(control.look), colour(control.insideDark),
                                       colour(control.insideLight), colour(control.outsideDark),
                                       colour(control.outsideLight));

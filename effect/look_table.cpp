@@ -26,10 +26,6 @@ const Look lookTable[lookCount] = {
     {"Custom", rgb8(0, 0, 0), rgb8(255, 255, 255), rgb8(0, 0, 0), rgb8(255, 255, 255), LookMode::Duotone},
 };
 
-} // namespace lettora
-
-namespace lettora {
-
 FrameLook selectLook(float lookValue, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
                      const Rgb& outsideLight)
 {

@@ -36,10 +36,6 @@ constexpr int lookCount = 10;
 /// The looks in option order; the last, "Custom", takes its colours from the colour controls.
 extern const Look lookTable[lookCount];
 
-} // namespace lettora
-
-namespace lettora {
-
 /// The colours and mode a frame draws with.
 struct FrameLook {
     Rgb darkOutside;    ///< uOutA of the background pass
