@@ -3,6 +3,7 @@
 // whole PNG files.
 
 #include "host/image_files.h"
+#include "host/tools/video_pipe.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,19 @@ TEST_F(RenderToolTest, FailedFfmpegLeavesNoClip)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(expand("ffmpeg failed to write {dir}/clip.mp4")), std::string::npos) << result.err;
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"bin"});
+}
+
+TEST_F(RenderToolTest, ClipWithTheRealFfmpegIsAnMp4)
+{
+    if (host::findFfmpeg().empty())
+        GTEST_SKIP() << "ffmpeg is not installed (optional: apt-get install ffmpeg)";
+    const hosttest::ProcessResult result =
+        render({"--module", "{fault}", "--size", "33x17", "--frames", "3", "--output", "{dir}/clip.mp4"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"clip.mp4"});
+    const std::string clip = fileText(folder / "clip.mp4");
+    ASSERT_GT(clip.size(), 8u);
+    EXPECT_EQ(clip.substr(4, 4), "ftyp");   // an ISO media file starts with its file-type box
 }
 
 /// The pictures of a sheet's cells, cut out again by the layout's formula.
