@@ -246,6 +246,37 @@ TEST_F(RenderToolTest, ClipWithTheRealFfmpegIsAnMp4)
     EXPECT_EQ(clip.substr(4, 4), "ftyp");   // an ISO media file starts with its file-type box
 }
 
+TEST_F(RenderToolTest, WithoutABarPhaseTheEffectRunsFreelyFromItsOwnStart)
+{
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    // Host clock from 0.4 s at 120 BPM and 10 fps: a moving phase reaches beat 1
+    // on the second frame (0.5 s), so the name changes; counting freely from the
+    // effect's own start it is only at beat 0.4 there, so the first name stays.
+    const std::vector<std::string> common = {"--module", LETTORA_MODULE_PATH, "--size", "64x36", "--fps", "10",
+                                             "--start", "0.4", "--frames", "2", "--set", "Names=A|B", "--set",
+                                             "Change=Every Beat", "--set", "Transition=Cut"};
+    std::vector<std::string> following = common;
+    following.insert(following.end(), {"--output", "{dir}/following.png"});
+    std::vector<std::string> free = common;
+    free.insert(free.end(), {"--no-bar-phase", "--output", "{dir}/free.png"});
+    std::vector<std::string> firstName = common;
+    firstName.insert(firstName.end(), {"--frames", "1", "--output", "{dir}/first.png"});
+    for (const std::vector<std::string>* arguments : {&following, &free, &firstName}) {
+        const hosttest::ProcessResult result = render(*arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    host::Image followingImage;
+    host::Image freeImage;
+    host::Image firstImage;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile((folder / "following.png").string(), followingImage, error)) << error;
+    ASSERT_TRUE(host::loadImageFile((folder / "free.png").string(), freeImage, error)) << error;
+    ASSERT_TRUE(host::loadImageFile((folder / "first.png").string(), firstImage, error)) << error;
+    EXPECT_NE(followingImage.rgba, firstImage.rgba) << "the followed phase did not change the name";
+    EXPECT_EQ(freeImage.rgba, firstImage.rgba) << "the free-running clock changed the name too early";
+}
+
 /// The pictures of a sheet's cells, cut out again by the layout's formula.
 std::vector<std::string> cellPixels(const host::Image& sheet, int columns, int cells, int width, int height, int gap,
                                     int band)
