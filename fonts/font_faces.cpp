@@ -58,7 +58,7 @@ const FontFace embeddedFontFaces[12] = {
     {"ArchivoBlack", lettora_font_ArchivoBlack_png, 1050063, 1024, 1056, 10.0f,
      lettora_font_ArchivoBlack_glyphs, 287, lettora_font_ArchivoBlack_kerning, 3038,
      0.878000021f, -0.209999993f, 1.08800006f, 0.688000023f},
-    {"BowlbyOne", lettora_font_BowlbyOne_png, 1563547, 1024, 1249, 10.0f,
+    {"BowlbyOne", lettora_font_BowlbyOne_png, 1542285, 1024, 1249, 10.0f,
      lettora_font_BowlbyOne_glyphs, 283, lettora_font_BowlbyOne_kerning, 1875,
      1.11132813f, -0.455078125f, 1.56640625f, 0.7421875f},
     {"SixCaps", lettora_font_SixCaps_png, 555358, 1024, 711, 10.0f,
@@ -76,7 +76,7 @@ const FontFace embeddedFontFaces[12] = {
     {"RubikMonoOne", lettora_font_RubikMonoOne_png, 852200, 1024, 1213, 10.0f,
      lettora_font_RubikMonoOne_glyphs, 283, nullptr, 0,
      0.931999981f, -0.305999994f, 1.23800004f, 0.699999988f},
-    {"Monoton", lettora_font_Monoton_png, 1365976, 1024, 1276, 8.0f,
+    {"Monoton", lettora_font_Monoton_png, 1365975, 1024, 1276, 8.0f,
      lettora_font_Monoton_glyphs, 283, lettora_font_Monoton_kerning, 2108,
      1.15527344f, -0.401367188f, 1.55664063f, 0.80859375f},
 };

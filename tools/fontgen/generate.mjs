@@ -18,6 +18,7 @@ import { glyphField, checkBottomRowFirst, AtlasPixels } from "./lib/mtsdf.mjs";
 import { glyphTable, kerningTable } from "./lib/tables.mjs";
 import { kerningPairs } from "./lib/kerning.mjs";
 import { withoutOverlaps } from "./lib/overlaps.mjs";
+import { withoutTurnBacks } from "./lib/turnbacks.mjs";
 import { writeSources } from "./lib/sources.mjs";
 import { qualityGate } from "./lib/gate.mjs";
 import { contactSheet } from "./lib/sheet.mjs";
@@ -51,9 +52,12 @@ function buildFace(index) {
     const glyphs = faceCodePoints(face).map((cp) => {
         const letter = composer.letter(cp);
         // The box follows the exact outline; the field is made from its
-        // overlap-free form, which lies within a 1/4096 em of it.
-        const { contours, resolved } = withoutOverlaps(letter.contours, font.upem);
-        return { cp, letter, contours, overlapsResolved: resolved, box: glyphBox(face, font.upem, letter.contours),
+        // overlap-free form without turn-backs shorter than an eighth of a
+        // texel (about 2 pixels at stage size), which lies that close to it.
+        const cleaned = withoutTurnBacks(letter.contours, font.upem / face.em / 8);
+        const { contours, resolved } = withoutOverlaps(cleaned.contours, font.upem);
+        return { cp, letter, contours, overlapsResolved: resolved, turnBacksRemoved: cleaned.removed,
+            box: glyphBox(face, font.upem, letter.contours),
             advance: letter.advance / font.upem, kerningSource: letter.kerningSource };
     });
     const atlasHeight = packBoxes(glyphs, atlasWidth);
@@ -120,6 +124,7 @@ function main() {
             glyphCount: glyphs.length, kerningCount: kerning.length, metrics: built.metrics,
             composed: glyphs.filter((g) => g.letter.how).map((g) => ({ cp: g.cp, how: g.letter.how })),
             overlapsResolved: glyphs.filter((g) => g.overlapsResolved).map((g) => g.cp),
+            turnBacksRemoved: glyphs.filter((g) => g.turnBacksRemoved).map((g) => g.cp),
             swappedCodePoints: face.swappedCodePoints ?? [],
             gate,
         };
@@ -177,6 +182,15 @@ function writeReport(all) {
     }
     lines.push("- Contours that enclose no area (a line drawn there and back) are dropped: they draw nothing, but msdfgen " +
         "would take their edges for real ones.");
+    lines.push("- Zigzags of tracing noise are dropped before the field is made: an edge shorter than an eighth of an atlas " +
+        "texel at which the outline turns back on itself, on a run that goes on smoothly without it (sometimes a reversed " +
+        "loop a fraction of a font unit across), is removed and its neighbours joined. msdfgen takes the sign of each " +
+        "distance from the nearest edge; off the end of such an edge it flips the true distance and two colour channels " +
+        "together, a speck inside the ink that no correction of the field can remove. Edges of real spikes and sharp " +
+        "corners stay. Glyphs concerned:");
+    for (const s of all) {
+        if (s.turnBacksRemoved?.length) lines.push(`  - ${s.name}: ${s.turnBacksRemoved.map(hex).join(", ")}`);
+    }
     lines.push("", "## Overlapping contours", "");
     lines.push("These glyphs have contours that overlap (the font's own, or a horn, bar or stacked accent laid over a " +
         "letter); their distance fields were made from the union of the contours.", "");
