@@ -8,20 +8,20 @@
 
 namespace host {
 
-namespace {
-
-std::string number(float value)
+std::string formatNumber(float value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
 }
 
+namespace {
+
 std::string defaultText(const ParameterInfo& parameter)
 {
     if (isTextType(parameter.type))
         return "\"" + parameter.defaultText + "\"";
-    std::string text = number(parameter.defaultValue);
+    std::string text = formatNumber(parameter.defaultValue);
     for (const OptionElement& element : parameter.elements) {
         if (element.value == parameter.defaultValue)
             return text + " (" + element.name + ")";
@@ -33,14 +33,14 @@ std::string rangeText(const ParameterInfo& parameter)
 {
     if (isTextType(parameter.type))
         return "-";
-    return number(parameter.min) + " to " + number(parameter.max);
+    return formatNumber(parameter.min) + " to " + formatNumber(parameter.max);
 }
 
 std::string labelsText(const ParameterInfo& parameter)
 {
     std::string text;
     for (const OptionElement& element : parameter.elements)
-        text += (text.empty() ? "" : " | ") + number(element.value) + " " + element.name;
+        text += (text.empty() ? "" : " | ") + formatNumber(element.value) + " " + element.name;
     return text;
 }
 

@@ -7,6 +7,9 @@
 
 namespace host {
 
+/// A parameter value as both listings print it ("%g": 0.35, 1.25, 10).
+std::string formatNumber(float value);
+
 /// Identity lines, capabilities and one aligned row per parameter
 /// (index, name, type, default, range, group, option labels).
 std::string formatMetadataListing(const PluginMetadata& metadata);

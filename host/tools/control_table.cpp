@@ -1,6 +1,7 @@
 #include "host/tools/control_table.h"
 
 #include "ffgl/ffgl_abi.h"
+#include "host/metadata_listing.h"
 #include "host/tools/control_notes.h"
 
 #include <cstdio>
@@ -9,13 +10,6 @@
 namespace host {
 
 namespace {
-
-std::string number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
 
 /// A cell's text with the characters Markdown tables treat specially escaped.
 std::string cell(const std::string& text)
@@ -38,7 +32,7 @@ std::string labelOf(const ParameterInfo& parameter, float value)
         if (element.value == value)
             return element.name;
     }
-    return number(value);
+    return formatNumber(value);
 }
 
 /// True when parameters [i, i + 2] are the red, green and blue channels of one colour.
@@ -77,8 +71,8 @@ void describe(const ParameterInfo& parameter, std::string& kind, std::string& de
         return;
     default:
         kind = "number";
-        defaultText = number(parameter.defaultValue);
-        range = number(parameter.min) + " to " + number(parameter.max);
+        defaultText = formatNumber(parameter.defaultValue);
+        range = formatNumber(parameter.min) + " to " + formatNumber(parameter.max);
         return;
     }
 }
@@ -99,9 +93,9 @@ bool formatControlTable(const PluginMetadata& metadata, std::string& table, std:
         if (isColourAt(parameters, i)) {
             index += "-" + std::to_string(parameters[i + 2].index);
             kind = "colour (red, green, blue)";
-            defaultText = number(parameter.defaultValue) + ", " + number(parameters[i + 1].defaultValue) + ", " +
-                          number(parameters[i + 2].defaultValue);
-            range = number(parameter.min) + " to " + number(parameter.max) + " each";
+            defaultText = formatNumber(parameter.defaultValue) + ", " + formatNumber(parameters[i + 1].defaultValue) + ", " +
+                          formatNumber(parameters[i + 2].defaultValue);
+            range = formatNumber(parameter.min) + " to " + formatNumber(parameter.max) + " each";
             i += 2;
         } else {
             describe(parameter, kind, defaultText, range);
