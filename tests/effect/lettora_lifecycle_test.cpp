@@ -1,5 +1,6 @@
 // The effect object across GL restarts, driven in-process like the FFGL layer does.
 #include "effect/lettora.h"
+#include "text/font_catalogue.h"
 #include "tests/support/gl_test_fixture.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,27 @@ TEST_F(LettoraLifecycle, FontSwitchLoadsTheSelectedFaceOnce)
     EXPECT_EQ(effect.loadedFont().pxRange, 8.0f);   // Monoton's range
     effect.DeInitGL();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(LettoraLifecycle, FontThatFailsToLoadFallsBackToTheDefaultFace)
+{
+    lettora::Lettora effect;
+    ASSERT_TRUE(init(effect));
+    render(effect);
+    effect.SetFloatParameter(effect.controls().font, 11.0f);   // Monoton, distance range 8
+    // A GL error left pending when the face is uploaded makes that load fail; the
+    // default face's load that follows then sees a clean error state.
+    glBindTexture(0x1234, 0);
+    render(effect);
+    EXPECT_EQ(effect.loadedFontIndex(), 11);
+    EXPECT_NE(effect.loadedFont().texture, 0u);
+    EXPECT_EQ(effect.loadedFont().pxRange, text::defaultFontFace().distanceRange);
+    EXPECT_EQ(effect.loadedFont().glyphs, text::defaultFontFace().glyphs);
+    // The failed face is not tried again on the next frames.
+    const uint32_t fallback = effect.loadedFont().texture;
+    render(effect);
+    EXPECT_EQ(effect.loadedFont().texture, fallback);
+    effect.DeInitGL();
 }
 
 } // namespace
