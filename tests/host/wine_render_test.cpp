@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,6 +56,9 @@ protected:
                        {"DISPLAY", display},
                        // No Mono or Gecko installer prompts while the prefix is created.
                        {"WINEDLLOVERRIDES", "mscoree=d;mshtml=d"}};
+        // One wineserver for the whole suite: by default it lingers a few seconds after the
+        // last Wine process and a program started while it shuts down can fail to start.
+        hosttest::runProcess({"wineserver", "-p"}, environment);
     }
 
     static void TearDownTestSuite()
@@ -100,7 +104,14 @@ protected:
     {
         std::vector<std::string> command = {"wine", tool.string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return hosttest::runProcess(command, environment, work.string());
+        hosttest::ProcessResult result = hosttest::runProcess(command, environment, work.string());
+        // The tool itself exits 0 to 3; anything else is Wine failing to start the program
+        // (seen once on a loaded machine), which is retried once rather than blamed on the DLL.
+        if (result.exitCode > 3) {
+            std::fprintf(stderr, "wine exited %d before the tool ran; retrying once\n", result.exitCode);
+            result = hosttest::runProcess(command, environment, work.string());
+        }
+        return result;
     }
 
     static hosttest::ProcessResult runNativeTool(const std::vector<std::string>& arguments)
