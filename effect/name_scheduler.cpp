@@ -14,12 +14,13 @@ bool frameAdvances(NameSchedule& schedule, const ScheduleInput& input)
     switch (input.change) {
     case ChangeEveryBar:
         return input.nextName || input.newBar;
-    case ChangeEveryTwoBars:
-        if (input.newBar) {
-            const int64_t bar = static_cast<int64_t>(std::floor(input.beats * 0.25));
-            return bar % 2 == 0;
-        }
-        return input.nextName;
+    case ChangeEveryTwoBars: {
+        // The operator's trigger counts on every frame, also on one that starts an odd bar.
+        if (input.nextName)
+            return true;
+        const int64_t bar = static_cast<int64_t>(std::floor(input.beats * 0.25));
+        return input.newBar && bar % 2 == 0;
+    }
     case ChangeEveryBeat:
         return input.nextName || input.newBeat;
     case ChangeTimer:

@@ -90,6 +90,34 @@ TEST(NameScheduling, TwoBarModeChangesOnEvenBarsAndOnTheTrigger)
     EXPECT_EQ(schedule.changeCount, before + 1);
 }
 
+struct TwoBarCase {
+    double beats;       ///< beat position of the frame
+    bool newBar;        ///< the frame starts a bar
+    bool nextName;      ///< "Next Name" fired since the previous frame
+    bool advances;      ///< expected decision
+};
+
+class TwoBarDecision : public testing::TestWithParam<TwoBarCase> {};
+
+TEST_P(TwoBarDecision, AdvancesOnEvenBarsAndOnEveryTrigger)
+{
+    NameSchedule schedule = scheduleOf("a b c");
+    ScheduleInput input;
+    input.change = lettora::ChangeEveryTwoBars;
+    input.beats = GetParam().beats;
+    input.newBar = GetParam().newBar;
+    input.nextName = GetParam().nextName;
+    lettora::scheduleName(schedule, input);
+    EXPECT_EQ(schedule.changeCount, GetParam().advances ? 1 : 0);
+}
+
+// Beat 8.1 lies in bar 2 (even), beat 4.1 in bar 1 (odd). The trigger on the
+// frame that starts an odd bar must not be swallowed by the bar's decision.
+INSTANTIATE_TEST_SUITE_P(Frames, TwoBarDecision,
+                         testing::Values(TwoBarCase{8.1, true, false, true}, TwoBarCase{4.1, true, false, false},
+                                         TwoBarCase{4.1, true, true, true}, TwoBarCase{8.1, true, true, true},
+                                         TwoBarCase{5.5, false, true, true}, TwoBarCase{5.5, false, false, false}));
+
 TEST(NameScheduling, TimerChangesOnThe91stFrameAtOneSixtieth)
 {
     NameSchedule schedule = scheduleOf("a b");
