@@ -4,9 +4,23 @@
 
 namespace gl {
 
+namespace {
+
+// GL keeps at most one flag per kind of error, so a few reads empty the queue;
+// the bound stops a context that answers an error forever from hanging us.
+constexpr int pendingErrorReadLimit = 16;
+
+} // namespace
+
 bool Texture::create(int32_t newWidth, int32_t newHeight, uint32_t newInternalFormat, uint32_t filter,
                      uint32_t wrap, const void* pixels, uint32_t pixelFormat, uint32_t pixelType, bool mipmaps)
 {
+    // The result says whether this upload worked. An error that the host, or any
+    // call before this one, left pending says nothing about it, so it is cleared
+    // here; otherwise a stray host error would turn a good font into a failed one.
+    for (int read = 0; read < pendingErrorReadLimit && glGetError() != GL_NO_ERROR; ++read) {
+    }
+
     // The caller (or the host) may have anything bound; work on unit 0 and put it all back.
     GLint savedUnit = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &savedUnit);

@@ -13,7 +13,8 @@ struct Texture {
     int32_t height = 0;            ///< height in texels
     uint32_t internalFormat = 0;   ///< GL internal format as passed to create
 
-    /// Uploads the pixels into a new texture; true when no GL error is pending afterwards.
+    /// Uploads the pixels into a new texture; true when the upload raised no GL error
+    /// (errors left pending before the call are cleared first and do not count).
     bool create(int32_t width, int32_t height, uint32_t internalFormat, uint32_t filter, uint32_t wrap,
                 const void* pixels, uint32_t pixelFormat, uint32_t pixelType, bool mipmaps);
     /// Releases the old texture, then creates a new one; false (record empty) for a size of 0 or less.

@@ -105,16 +105,45 @@ TEST_F(LettoraLifecycle, FontSwitchLoadsTheSelectedFaceOnce)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Stands in for a driver that fails an atlas upload: the next `failures` mipmap
+// builds raise a GL error, as an out-of-memory upload would.
+int mipmapFailures = 0;
+PFNGLGENERATEMIPMAPPROC realGenerateMipmap = nullptr;
+
+void APIENTRY failingGenerateMipmap(GLenum target)
+{
+    realGenerateMipmap(target);
+    if (mipmapFailures > 0) {
+        --mipmapFailures;
+        glEnable(0xFFFF);   // GL_INVALID_ENUM, raised during the upload
+    }
+}
+
+/// Routes glGenerateMipmap through the failing stand-in while it lives.
+struct FailingUploads {
+    explicit FailingUploads(int failures)
+    {
+        mipmapFailures = failures;
+        realGenerateMipmap = glGenerateMipmap;
+        glGenerateMipmap = failingGenerateMipmap;
+    }
+    ~FailingUploads()
+    {
+        glGenerateMipmap = realGenerateMipmap;
+        mipmapFailures = 0;
+    }
+};
+
 TEST_F(LettoraLifecycle, FontThatFailsToLoadFallsBackToTheDefaultFace)
 {
     lettora::Lettora effect;
     ASSERT_TRUE(init(effect));
     render(effect);
     effect.SetFloatParameter(effect.controls().font, 11.0f);   // Monoton, distance range 8
-    // A GL error left pending when the face is uploaded makes that load fail; the
-    // default face's load that follows then sees a clean error state.
-    glBindTexture(0x1234, 0);
-    render(effect);
+    {
+        const FailingUploads failing(1);   // Monoton's upload fails; the default face's works
+        render(effect);
+    }
     EXPECT_EQ(effect.loadedFontIndex(), 11);
     EXPECT_NE(effect.loadedFont().texture, 0u);
     EXPECT_EQ(effect.loadedFont().pxRange, text::defaultFontFace().distanceRange);
@@ -123,6 +152,40 @@ TEST_F(LettoraLifecycle, FontThatFailsToLoadFallsBackToTheDefaultFace)
     const uint32_t fallback = effect.loadedFont().texture;
     render(effect);
     EXPECT_EQ(effect.loadedFont().texture, fallback);
+    effect.DeInitGL();
+}
+
+TEST_F(LettoraLifecycle, FaceAndDefaultFailingLeaveNoFontAndAreNotRetried)
+{
+    lettora::Lettora effect;
+    ASSERT_TRUE(init(effect));
+    effect.SetFloatParameter(effect.controls().font, 5.0f);
+    {
+        const FailingUploads failing(2);
+        render(effect);
+    }
+    EXPECT_EQ(effect.loadedFontIndex(), 5);
+    EXPECT_EQ(effect.loadedFont().texture, 0u);
+    render(effect);
+    EXPECT_EQ(effect.loadedFont().texture, 0u);   // no new attempt until "Font" changes
+    effect.SetFloatParameter(effect.controls().font, 6.0f);
+    render(effect);
+    EXPECT_NE(effect.loadedFont().texture, 0u);
+    effect.DeInitGL();
+}
+
+// An error the host left pending says nothing about the font: the chosen face loads.
+TEST_F(LettoraLifecycle, HostErrorLeftPendingDoesNotCostTheChosenFace)
+{
+    lettora::Lettora effect;
+    ASSERT_TRUE(init(effect));
+    render(effect);
+    effect.SetFloatParameter(effect.controls().font, 11.0f);
+    glBindTexture(0x1234, 0);   // the host leaves GL_INVALID_ENUM pending
+    render(effect);
+    EXPECT_EQ(effect.loadedFontIndex(), 11);
+    EXPECT_EQ(effect.loadedFont().glyphs, text::fontFace(11).glyphs);
+    EXPECT_EQ(effect.loadedFont().pxRange, 8.0f);
     effect.DeInitGL();
 }
 

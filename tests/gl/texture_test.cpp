@@ -143,15 +143,25 @@ TEST_F(TextureTest, RecreateWithNoSizeLeavesTheRecordEmpty)
     }
 }
 
-TEST_F(TextureTest, AnErrorLeftPendingMakesCreateFailButKeepsTheName)
+TEST_F(TextureTest, AnErrorOfTheUploadMakesCreateFailButKeepsTheName)
 {
-    glEnable(0x1234);   // leaves GL_INVALID_ENUM pending
     const uint8_t pixels[4] = {};
-    EXPECT_FALSE(texture.create(1, 1, GL_RGBA8, GL_LINEAR, GL_REPEAT, pixels, GL_RGBA, GL_UNSIGNED_BYTE, false));
+    const GLenum noSuchFormat = 0x1234;
+    EXPECT_FALSE(texture.create(1, 1, noSuchFormat, GL_LINEAR, GL_REPEAT, pixels, GL_RGBA, GL_UNSIGNED_BYTE, false));
     EXPECT_NE(texture.id, 0u);
     EXPECT_EQ(texture.width, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));   // create read the error itself
     texture.release();
     EXPECT_EQ(texture.id, 0u);
+}
+
+TEST_F(TextureTest, ErrorsLeftPendingBeforeCreateDoNotCount)
+{
+    glEnable(0x1234);          // leaves GL_INVALID_ENUM pending
+    glBindTexture(0x1234, 0);  // and a second one
+    const uint8_t pixels[4] = {9, 8, 7, 6};
+    EXPECT_TRUE(texture.create(1, 1, GL_RGBA8, GL_LINEAR, GL_REPEAT, pixels, GL_RGBA, GL_UNSIGNED_BYTE, false));
+    EXPECT_EQ(readBack(texture)[0].r, 9);
 }
 
 } // namespace

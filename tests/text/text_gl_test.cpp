@@ -157,8 +157,15 @@ TEST_F(FontAtlasGl, TextureFailureDeletesTheNewTextureButKeepsDecodedPixels)
     glDeleteTextures(1, &probe);
 
     text::FontAtlas atlas;
-    glEnable(0xFFFF);   // leaves GL_INVALID_ENUM pending, so the upload reports an error
-    EXPECT_FALSE(atlas.load(fresh));
+    // A pixel-unpack buffer too small for the atlas makes the upload itself fail.
+    GLuint tooSmall = 0;
+    glGenBuffers(1, &tooSmall);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, tooSmall);
+    glBufferData(GL_PIXEL_UNPACK_BUFFER, 4, nullptr, GL_STATIC_DRAW);
+    const bool loaded = atlas.load(fresh);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glDeleteBuffers(1, &tooSmall);
+    EXPECT_FALSE(loaded);
     EXPECT_EQ(atlas.texture, 0u);
     EXPECT_EQ(atlas.width, 0);
     EXPECT_EQ(atlas.glyphs, nullptr);
