@@ -89,7 +89,8 @@ void Lettora::onRender(const fx::FrameInfo& frame)
 
 void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash)
 {
-    drawState.bindOutput(static_cast<int32_t>(frame.outputWidth), static_cast<int32_t>(frame.outputHeight));
+    drawState.bindOutput(frame.outputX, frame.outputY, static_cast<int32_t>(frame.outputWidth),
+                         static_cast<int32_t>(frame.outputHeight));
     outProgram.use();
     drawState.bindTexture(0, frame.inputTexture);
     outProgram.setInt("uIn", 0);

@@ -12,6 +12,8 @@ struct FrameInfo {
     float maxV = 1.0f;            ///< used fraction of the input texture's height
     uint32_t inputWidth = 0;      ///< input width, pixels
     uint32_t inputHeight = 0;     ///< input height, pixels
+    int32_t outputX = 0;          ///< left edge of the output within the host's framebuffer, pixels
+    int32_t outputY = 0;          ///< bottom edge of the output within the host's framebuffer, pixels
     uint32_t outputWidth = 0;     ///< output width, pixels
     uint32_t outputHeight = 0;    ///< output height, pixels
     double time = 0.0;            ///< accumulated time after this frame's step, seconds

@@ -72,7 +72,11 @@ ffgl::FFResult FxPlugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* frame)
                     : 1.0f;
     info.inputWidth = input->Width;
     info.inputHeight = input->Height;
+    // A host may render into part of a larger framebuffer: the output is the
+    // host's viewport, wherever it starts.
     const ffgl::FFGLViewportStruct& viewport = currentViewport();
+    info.outputX = static_cast<int32_t>(viewport.x);
+    info.outputY = static_cast<int32_t>(viewport.y);
     info.outputWidth = viewport.width != 0 ? viewport.width : input->Width;
     info.outputHeight = viewport.height != 0 ? viewport.height : input->Height;
     info.time = time;

@@ -33,10 +33,10 @@ void DrawState::bindTexture(int32_t unit, uint32_t texture)
         highestUnit = unit;
 }
 
-void DrawState::bindOutput(int32_t width, int32_t height)
+void DrawState::bindOutput(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, hostFramebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
 }
 
 void DrawState::drawFullScreen()

@@ -27,8 +27,8 @@ struct DrawState {
     void begin(uint32_t hostFramebuffer);
     /// Binds a 2D texture on a unit, leaves that unit active and remembers it for end.
     void bindTexture(int32_t unit, uint32_t texture);
-    /// Binds the host's framebuffer with a viewport of the given size.
-    void bindOutput(int32_t width, int32_t height);
+    /// Binds the host's framebuffer with the output's viewport in it.
+    void bindOutput(int32_t x, int32_t y, int32_t width, int32_t height);
     /// Draws the full-screen triangle (three vertices, no attributes).
     void drawFullScreen();
     /// Premultiplied "over" blending: source plus destination times one minus source alpha.

@@ -240,9 +240,29 @@ bool PluginHost::attachGl(int width, int height, std::string& error)
     ContextStateChecker::clearErrors();
     if (!output.create(width, height, error))
         return false;
+    outputViewport = {0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
     checker.expect(output.framebuffer, 0, 0, width, height);
     checker.restore();
     glAttached = true;
+    return true;
+}
+
+bool PluginHost::placeOutput(int x, int y, int width, int height, std::string& error)
+{
+    if (!glAttached || instance != nullptr) {
+        error = "the output is placed after attachGl and before instantiate";
+        return false;
+    }
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > output.width || y + height > output.height) {
+        error = "viewport " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) +
+                "," + std::to_string(y) + " does not fit the " + std::to_string(output.width) + "x" +
+                std::to_string(output.height) + " framebuffer";
+        return false;
+    }
+    outputViewport = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
+                      static_cast<uint32_t>(height)};
+    checker.expect(output.framebuffer, x, y, width, height);
+    checker.restore();
     return true;
 }
 
@@ -252,11 +272,11 @@ bool PluginHost::instantiate(std::string& error)
         error = "the plug-in is instantiated after load and attachGl";
         return false;
     }
-    ffgl::FFGLViewportStruct viewport{0, 0, static_cast<uint32_t>(output.width), static_cast<uint32_t>(output.height)};
+    ffgl::FFGLViewportStruct viewport = outputViewport;
     const ffgl::FFMixed result = callWithPointer(ffgl::FF_INSTANTIATE_GL, &viewport, nullptr);
     if (result.PointerValue == nullptr || result.UIntValue == ffgl::FF_FAIL) {
         error = "plug-in " + pluginMetadata.identity.name + " failed FF_INSTANTIATE_GL at " +
-                std::to_string(output.width) + "x" + std::to_string(output.height);
+                std::to_string(outputViewport.width) + "x" + std::to_string(outputViewport.height);
         return false;
     }
     instance = result.PointerValue;
@@ -371,9 +391,10 @@ bool PluginHost::resize(int width, int height, std::string& error)
     }
     if (!output.create(width, height, error))
         return false;
+    outputViewport = {0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
     checker.expect(output.framebuffer, 0, 0, width, height);
     checker.restore();
-    ffgl::FFGLViewportStruct viewport{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    ffgl::FFGLViewportStruct viewport = outputViewport;
     if (!succeeded(callWithPointer(ffgl::FF_RESIZE, &viewport, instance))) {
         error = "plug-in failed FF_RESIZE to " + std::to_string(width) + "x" + std::to_string(height);
         return false;
@@ -397,7 +418,8 @@ bool PluginHost::processFrame(std::string& error)
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, output.framebuffer);
-    glViewport(0, 0, output.width, output.height);
+    glViewport(static_cast<GLint>(outputViewport.x), static_cast<GLint>(outputViewport.y),
+               static_cast<GLsizei>(outputViewport.width), static_cast<GLsizei>(outputViewport.height));
     ffgl::FFGLTextureStruct* inputs[1] = {&input.record};
     ffgl::ProcessOpenGLStruct frame{};
     frame.numInputTextures = 1;

@@ -42,6 +42,11 @@ public:
 
     /// Creates the output framebuffer of the given size and binds it; the context must be current.
     bool attachGl(int width, int height, std::string& error);
+    /// Hands the plug-in only part of the framebuffer, as hosts that compose
+    /// several layers in one framebuffer do: the viewport from (x, y) of the
+    /// given size, inside the framebuffer. Before `instantiate`; `attachGl` and
+    /// `resize` hand over the whole framebuffer again.
+    bool placeOutput(int x, int y, int width, int height, std::string& error);
     /// FF_INSTANTIATE_GL with the output viewport, then FF_SET_HOSTINFO and FF_CONNECT.
     bool instantiate(std::string& error);
     /// True between a successful `instantiate` and `deinstantiate`.
@@ -106,6 +111,7 @@ private:
     PluginMetadata pluginMetadata;              ///< read by load
     bool glAttached = false;                    ///< output framebuffer exists, state checks possible
     RenderTarget output;                        ///< the plug-in's output framebuffer
+    ffgl::FFGLViewportStruct outputViewport{};  ///< the part of it handed to the plug-in
     InputTexture input;                         ///< input 0
     ContextStateChecker checker;                ///< the contract check
     std::vector<StateViolation> seenViolations; ///< collected by strict mode

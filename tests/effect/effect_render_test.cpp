@@ -342,6 +342,70 @@ TEST(EffectGeometry, GlyphCentredRightOfTheFrameIsNotDrawn)
     FAIL() << "no frame width puts a glyph centre just right of the frame";
 }
 
+// A host that composes layers in one framebuffer hands the effect a viewport that
+// does not start at (0, 0): the picture lands in that viewport, exactly as it would
+// in a framebuffer of its own, and no pixel outside it changes.
+TEST_F(EffectRender, OffsetViewportInALargerFramebufferGetsThePictureAndNothingElse)
+{
+    constexpr int left = 40;
+    constexpr int bottom = 30;
+    constexpr int framebufferWidth = width + 70;
+    constexpr int framebufferHeight = height + 50;
+    const uint8_t marker[4] = {10, 200, 30, 77};
+    const char* settings[][2] = {{"Change", "Manual (Next Name)"}, {"Transition", "Cut"}, {"LED Dots", "0"},
+                                 {"Names", "Lettora"}, {"Mix", "0.6"}};
+    for (const auto& setting : settings)
+        set(setting[0], setting[1]);
+    const host::Image reference = frame();
+
+    host::PluginHost composed;
+    std::string error;
+    ASSERT_TRUE(composed.load(LETTORA_MODULE_PATH, error)) << error;
+    ASSERT_TRUE(composed.attachGl(framebufferWidth, framebufferHeight, error)) << error;
+    ASSERT_TRUE(composed.placeOutput(left, bottom, width, height, error)) << error;
+    ASSERT_TRUE(composed.instantiate(error)) << error;
+    for (const auto& setting : settings)
+        ASSERT_TRUE(composed.setParameterByName(setting[0], setting[1], error)) << error;
+    host::Image grey = host::Image::blank(64, 64);
+    for (size_t i = 0; i < grey.rgba.size(); i += 4) {
+        grey.rgba[i] = grey.rgba[i + 1] = grey.rgba[i + 2] = 128;
+        grey.rgba[i + 3] = 255;
+    }
+    composed.setInput(grey);
+    // What the host drew there before: every pixel outside the viewport must keep it.
+    glBindFramebuffer(GL_FRAMEBUFFER, composed.outputFramebuffer());
+    glClearColor(marker[0] / 255.0f, marker[1] / 255.0f, marker[2] / 255.0f, marker[3] / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(composed.processFrame(error)) << error;
+    host::Image image;
+    composed.readOutput(image);
+    for (const host::StateViolation& violation : composed.violations())
+        ADD_FAILURE() << violation.call << ": " << violation.item << ": " << violation.detail;
+    composed.unload();
+
+    ASSERT_EQ(image.width, framebufferWidth);
+    int outsideChanged = 0;
+    int insideDiffering = 0;
+    for (int y = 0; y < framebufferHeight; ++y)
+        for (int x = 0; x < framebufferWidth; ++x) {
+            const uint8_t* p = image.pixel(x, framebufferHeight - 1 - y);
+            const bool inside = x >= left && x < left + width && y >= bottom && y < bottom + height;
+            if (!inside) {
+                outsideChanged += std::equal(p, p + 4, marker) ? 0 : 1;
+                continue;
+            }
+            const uint8_t* expected = reference.pixel(x - left, height - 1 - (y - bottom));
+            for (int channel = 0; channel < 4; ++channel)
+                if (std::abs(p[channel] - expected[channel]) > 1) {
+                    ++insideDiffering;
+                    break;
+                }
+        }
+    EXPECT_EQ(outsideChanged, 0) << "pixels outside the host's viewport were drawn";
+    EXPECT_EQ(insideDiffering, 0) << "the picture in the viewport differs from the one at the origin";
+}
+
 TEST_F(EffectRender, StrictChecksHoldInEveryLookFitAndTransition)
 {
     const char* transitions[] = {"Cut", "Flash", "Glitch", "Wipe", "Zoom"};

@@ -73,6 +73,25 @@ TEST_F(FrameLoop, FirstFrameStepsOneSixtiethAndFillsTheRecord)
     plugin.DeInitGL();
 }
 
+TEST_F(FrameLoop, OutputIsTheHostViewportWhereverItStarts)
+{
+    TestPlugin plugin;
+    const ffgl::FFGLViewportStruct viewport = {30, 20, 640, 360};
+    ASSERT_EQ(plugin.InitGL(&viewport), ffgl::FF_SUCCESS);
+    plugin.ProcessOpenGL(&frame);
+    const ffgl::FFGLViewportStruct resized = {5, 7, 320, 200};
+    plugin.Resize(&resized);
+    plugin.ProcessOpenGL(&frame);
+    ASSERT_EQ(plugin.frames.size(), 2u);
+    EXPECT_EQ(plugin.frames[0].outputX, 30);
+    EXPECT_EQ(plugin.frames[0].outputY, 20);
+    EXPECT_EQ(plugin.frames[0].outputWidth, 640u);
+    EXPECT_EQ(plugin.frames[1].outputX, 5);
+    EXPECT_EQ(plugin.frames[1].outputY, 7);
+    EXPECT_EQ(plugin.frames[1].outputHeight, 200u);
+    plugin.DeInitGL();
+}
+
 TEST_F(FrameLoop, MeasuredStepsAreCappedAtATenth)
 {
     TestPlugin plugin;

@@ -59,7 +59,7 @@ TEST_F(DrawStateTest, EndPutsBackWhatTheHostExpects)
     glGenBuffers(1, &buffer);
 
     draw.begin(host.framebuffer);
-    draw.bindOutput(host.width, host.height);
+    draw.bindOutput(0, 0, host.width, host.height);
     draw.bindTexture(0, textures[0]);
     draw.bindTexture(1, textures[1]);
     EXPECT_EQ(draw.highestUnit, 1);
@@ -131,7 +131,7 @@ TEST_F(DrawStateTest, PremultipliedOverBlendsOntoTheOutput)
     ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
     host.clear(0.0f, 0.0f, 1.0f, 1.0f);
     draw.begin(host.framebuffer);
-    draw.bindOutput(host.width, host.height);
+    draw.bindOutput(0, 0, host.width, host.height);
     program.use();
     draw.blendPremultipliedOver();
     EXPECT_TRUE(draw.blendEnabled);
@@ -166,12 +166,12 @@ TEST_F(DrawStateTest, BindOutputBindsTheHostFramebufferWithTheViewport)
 {
     draw.begin(host.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    draw.bindOutput(6, 5);
+    draw.bindOutput(2, 3, 6, 5);
     EXPECT_EQ(testgl::getInt(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(host.framebuffer));
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[0], 2);
+    EXPECT_EQ(viewport[1], 3);
     EXPECT_EQ(viewport[2], 6);
     EXPECT_EQ(viewport[3], 5);
     draw.end();

@@ -141,7 +141,7 @@ void drawFullScreen(ShaderProgram& program, testgl::RenderTarget& target)
     gl::DrawState draw;
     ASSERT_TRUE(draw.createVertexArray());
     draw.begin(target.framebuffer);
-    draw.bindOutput(target.width, target.height);
+    draw.bindOutput(0, 0, target.width, target.height);
     program.use();
     draw.drawFullScreen();
     draw.end();
