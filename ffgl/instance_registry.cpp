@@ -4,6 +4,7 @@
 #include "gl/gl_loader.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -79,17 +80,23 @@ CFFGLPlugin* prototypePlugin()
 
 CFFGLPlugin* instantiateGL(const FFGLViewportStruct& viewport)
 {
-    CFFGLPlugin* plugin = createPluginObject();
+    // Owned here until the registry holds it, so that a failure or an
+    // exception (out of memory) on any step below leaves nothing behind.
+    std::unique_ptr<CFFGLPlugin> plugin(createPluginObject());
     if (plugin == nullptr)
         return nullptr;
     pushDefaults(*plugin);
-    if (!glFunctionsReady() || plugin->InitGL(&viewport) != FF_SUCCESS) {
-        delete plugin;
+    // A failed InitGL has released whatever GL objects it made.
+    if (!glFunctionsReady() || plugin->InitGL(&viewport) != FF_SUCCESS)
         return nullptr;
+    try {
+        std::lock_guard<std::mutex> lock(registryMutex);
+        liveInstances.push_back(plugin.get());
+    } catch (...) {
+        plugin->DeInitGL();
+        throw;
     }
-    std::lock_guard<std::mutex> lock(registryMutex);
-    liveInstances.push_back(plugin);
-    return plugin;
+    return plugin.release();
 }
 
 FFResult deinstantiateGL(void* instanceID)

@@ -17,7 +17,17 @@ ffgl::FFResult FxPlugin::InitGL(const ffgl::FFGLViewportStruct* viewport)
 {
     if (!drawState.createVertexArray())
         return ffgl::FF_FAIL;
-    if (!onInitGL()) {
+    // Whether the effect fails or throws (out of memory) part way, whatever it
+    // made so far is released before the host hears of it.
+    bool ready = false;
+    try {
+        ready = onInitGL();
+    } catch (...) {
+        onDeInitGL();
+        drawState.deleteVertexArray();
+        throw;
+    }
+    if (!ready) {
         onDeInitGL();
         drawState.deleteVertexArray();
         return ffgl::FF_FAIL;
@@ -94,7 +104,15 @@ ffgl::FFResult FxPlugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* frame)
     GLint hostViewport[4] = {0, 0, static_cast<GLint>(info.outputWidth), static_cast<GLint>(info.outputHeight)};
     glGetIntegerv(GL_VIEWPORT, hostViewport);
     drawState.begin(frame->HostFBO);
-    onRender(info);
+    try {
+        onRender(info);
+    } catch (...) {
+        // A frame cut short (out of memory) still hands the host its context
+        // back as it was: blending, bindings and viewport.
+        drawState.end();
+        glViewport(hostViewport[0], hostViewport[1], hostViewport[2], hostViewport[3]);
+        throw;
+    }
     drawState.end();
     glViewport(hostViewport[0], hostViewport[1], hostViewport[2], hostViewport[3]);
     return ffgl::FF_SUCCESS;

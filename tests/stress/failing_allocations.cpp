@@ -1,0 +1,84 @@
+#include "tests/stress/failing_allocations.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Per thread: llvmpipe's own threads allocate too, and are never failed.
+thread_local bool armed = false;
+thread_local long failingAllocation = 0;
+thread_local long allocations = 0;
+thread_local int driverDepth = 0;
+
+void* allocate(std::size_t size)
+{
+    if (armed && driverDepth == 0) {
+        allocations += 1;
+        if (allocations == failingAllocation)
+            throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+namespace failalloc {
+
+void arm(long failing)
+{
+    allocations = 0;
+    failingAllocation = failing;
+    armed = true;
+}
+
+long disarm()
+{
+    armed = false;
+    failingAllocation = 0;
+    return allocations;
+}
+
+DriverScope::DriverScope()
+{
+    driverDepth += 1;
+}
+
+DriverScope::~DriverScope()
+{
+    driverDepth -= 1;
+}
+
+} // namespace failalloc
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
