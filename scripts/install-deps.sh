@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev googletest libbenchmark-dev
   libstb-dev
+  locales
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth

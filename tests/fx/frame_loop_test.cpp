@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -143,12 +148,56 @@ INSTANTIATE_TEST_SUITE_P(Settings, FixedStep,
                                          FixedStepCase{"0.01s", true, 0.01f}, FixedStepCase{"0", false, 0.0f},
                                          FixedStepCase{"fast", false, 0.0f}, FixedStepCase{"-1", false, 0.0f}));
 
-TEST(FrameClock, ParsesTheLeadingNumber)
+// The variable is read once per process whatever it holds, -2 included.
+TEST_F(FrameLoop, TheSettingIsReadOnceWhateverItHolds)
 {
-    EXPECT_EQ(fx::parseFixedStep(nullptr), -1.0);
-    EXPECT_EQ(fx::parseFixedStep("0.25 seconds"), 0.25);
-    EXPECT_EQ(fx::parseFixedStep("abc"), 0.0);
-    EXPECT_EQ(fx::parseFixedStep(""), 0.0);
+    setenv("FXQOR_FIXED_DT", "-2", 1);
+    TestPlugin plugin;
+    initialise(plugin);
+    plugin.ProcessOpenGL(&frame);
+    setenv("FXQOR_FIXED_DT", "0.02", 1);
+    fakeNow += 0.05;
+    plugin.ProcessOpenGL(&frame);
+    EXPECT_NEAR(plugin.frames[1].deltaTime, 0.05f, 1e-6f);
+    plugin.DeInitGL();
+}
+
+struct ParseCase {
+    const char* text;   ///< FXQOR_FIXED_DT as set, null when absent
+    double value;       ///< the setting it gives
+};
+
+class FixedStepParsing : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(FixedStepParsing, ReadsTheLeadingNumber)
+{
+    EXPECT_EQ(fx::parseFixedStep(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FixedStepParsing,
+    testing::Values(ParseCase{nullptr, -1.0}, ParseCase{"0.25 seconds", 0.25}, ParseCase{"abc", 0.0},
+                    ParseCase{"", 0.0}, ParseCase{" \t0.02", 0.02}, ParseCase{"+0.5", 0.5}, ParseCase{"-2", -2.0},
+                    ParseCase{"1e-3", 0.001}, ParseCase{"0,02", 0.0}, ParseCase{"+-1", 0.0},
+                    ParseCase{"1e999", HUGE_VAL}, ParseCase{"1e-999", 0.0}));
+
+// A host running under a decimal-comma locale must still read "0.02" as 0.02.
+TEST(FrameClock, ParsingIgnoresTheProcessLocale)
+{
+    const std::string folder = testing::TempDir() + "lettora-locale";
+    const std::string command = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+    mkdir(folder.c_str(), 0700);
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "localedef could not build de_DE.UTF-8 (Debian package locales)";
+    setenv("LOCPATH", folder.c_str(), 1);
+    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(switched);
+    const double commaReading = std::strtod("0,5", nullptr);
+    const double parsed = fx::parseFixedStep("0.02");
+    std::setlocale(LC_NUMERIC, "C");
+    ASSERT_EQ(commaReading, 0.5) << "the decimal-comma locale is not in effect";
+    EXPECT_EQ(parsed, 0.02);
 }
 
 TEST_F(FrameLoop, BadFramesFailAndChangeNothing)
