@@ -1,4 +1,6 @@
-// The 29 controls as a host sees them, asked only through plugMain.
+// The 29 controls as a host sees them, asked only through plugMain, and the
+// host's beat information reaching the effect the same way.
+#include "effect/lettora.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
 
@@ -147,6 +149,40 @@ TEST_F(LettoraInstance, HostWritesAreClampedToEachControlsRange)
     EXPECT_EQ(hostcall::setText(instance, 0, "ANNA | BEN"), FF_SUCCESS);
     EXPECT_EQ(callText(FF_GET_PARAMETER, 0, instance), "ANNA | BEN");
     EXPECT_EQ(hostcall::setFloat(instance, 29, 0.5f), FF_FAIL);
+}
+
+// The host's transport drives "Every Bar": tempo and bar phase arrive through
+// FF_SET_BEATINFO, and the name changes on the frame whose phase wraps around.
+TEST_F(LettoraInstance, HostDownbeatSentThroughPlugMainChangesTheName)
+{
+    testgl::RenderTarget target;
+    ASSERT_TRUE(target.create(320, 180));
+    GLuint inputTexture = 0;
+    glGenTextures(1, &inputTexture);
+    glBindTexture(GL_TEXTURE_2D, inputTexture);
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    FFGLTextureStruct input = {1, 1, 1, 1, inputTexture};
+    FFGLTextureStruct* inputs[1] = {&input};
+    ProcessOpenGLStruct frame = {1, inputs, target.framebuffer};
+    const auto* effect = static_cast<const lettora::Lettora*>(static_cast<CFFGLPlugin*>(instance));
+
+    // Phases of a playing transport; the free-running clock of the first frame
+    // stays far from a bar at any frame step up to 0.1 s.
+    const float phases[] = {0.0f, 0.5f, 0.9f, 0.1f, 0.3f};
+    std::vector<int64_t> changes;
+    for (float phase : phases) {
+        const SetBeatinfoStruct beat = {128.0f, phase};
+        EXPECT_EQ(hostcall::callRecord(FF_SET_BEATINFO, &beat, instance), FF_SUCCESS);
+        target.bind();
+        EXPECT_EQ(hostcall::callRecord(FF_PROCESS_OPENGL, &frame, instance), FF_SUCCESS);
+        changes.push_back(effect->schedule().changeCount);
+    }
+    EXPECT_EQ(changes, (std::vector<int64_t>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(effect->schedule().nameIndex, 1);
+    glDeleteTextures(1, &inputTexture);
+    target.release();
 }
 
 } // namespace
