@@ -1,6 +1,7 @@
 #include "effect/name_scheduler.h"
 
 #include "effect/name_list.h"
+#include "effect/sine_hash.h"
 #include "text/unicode.h"
 
 #include <cmath>
@@ -57,10 +58,7 @@ int32_t randomNameIndex(double time, int64_t changeCount, int32_t count, int32_t
     const float n = static_cast<float>(count);
     int32_t r = current;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const float x = ((static_cast<float>(attempt) * 1.618f + static_cast<float>(changeCount) * 2.7f) + t) * 127.1f +
-                        311.7f;
-        const float s = static_cast<float>(std::sin(static_cast<double>(x))) * 43758.547f;
-        const float h = s - std::floor(s);
+        const float h = sineHash((static_cast<float>(attempt) * 1.618f + static_cast<float>(changeCount) * 2.7f) + t);
         r = static_cast<int32_t>(h * n) % count;
         if (r != current)
             break;

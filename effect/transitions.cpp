@@ -1,5 +1,7 @@
 #include "effect/transitions.h"
 
+#include "effect/sine_hash.h"
+
 #include <cmath>
 
 namespace lettora {
@@ -40,9 +42,7 @@ LetterTransition letterTransition(int32_t transition, int64_t changeCount, float
 
 float glitchShift(float nameAge, int32_t k, float width)
 {
-    const float x = (std::floor(nameAge * 60.0f) + static_cast<float>(k) * 3.3f) * 127.1f + 311.7f;
-    const float s = static_cast<float>(std::sin(static_cast<double>(x))) * 43758.547f;
-    const float h = s - std::floor(s);
+    const float h = sineHash(std::floor(nameAge * 60.0f) + static_cast<float>(k) * 3.3f);
     return (h - 0.5f) * width * 0.06f;
 }
 

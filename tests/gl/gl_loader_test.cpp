@@ -39,6 +39,20 @@ TEST_F(GlLoader, ResolvesEveryEntryPointAndASecondLoadChangesNothing)
     EXPECT_EQ(tableSnapshot(), before);
 }
 
+TEST(GlFunctionTable, ListsTheSixtyEightEntryPointsOnceEachInResolveOrder)
+{
+    ASSERT_EQ(gl::glFunctionCount, 68);
+    EXPECT_STREQ(gl::glFunctionSlots[0].name, "glActiveTexture");
+    EXPECT_STREQ(gl::glFunctionSlots[14].name, "glCreateShader");
+    EXPECT_STREQ(gl::glFunctionSlots[67].name, "glGetStringi");
+    EXPECT_EQ(gl::glFunctionSlots[27].pointer, static_cast<void*>(&glUseProgram));
+    for (int i = 0; i < gl::glFunctionCount; ++i)
+        for (int j = i + 1; j < gl::glFunctionCount; ++j) {
+            EXPECT_STRNE(gl::glFunctionSlots[i].name, gl::glFunctionSlots[j].name);
+            EXPECT_NE(gl::glFunctionSlots[i].pointer, gl::glFunctionSlots[j].pointer) << gl::glFunctionSlots[i].name;
+        }
+}
+
 // A fake platform: the context answers a fixed value, the library answers a marker.
 struct FakePlatformState {
     void* contextAnswer = nullptr;
