@@ -54,6 +54,12 @@ public:
     int32_t loadedFontIndex() const { return fontIndex; }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
+    /// The background pass's program, "nc_out".
+    const gl::ShaderProgram& backgroundProgram() const { return outProgram; }
+    /// The letter pass's program, "nc_text".
+    const gl::ShaderProgram& letterProgram() const { return textProgram; }
+    /// The mix pass's program, "nc_mix".
+    const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
 
 protected:
     bool onInitGL() override;

@@ -1,0 +1,96 @@
+// Uniforms are set by name, and a name the program lacks is skipped without a
+// word. Every name the passes set must therefore be a uniform of the program
+// it is set on, in every look: a misspelt name fails here instead of drawing
+// something wrong.
+#include "effect/lettora.h"
+#include "effect/look_table.h"
+#include "effect/shader_sources.h"
+#include "gl/glsl_snippets.h"
+#include "text/text_vertex_shader.h"
+#include "tests/support/gl_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+/// The active uniforms of a linked program, as the GL lists them.
+std::set<std::string> activeUniforms(uint32_t program)
+{
+    const auto getProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(gl::getGlProcAddress("glGetProgramiv"));
+    const auto getActiveUniform =
+        reinterpret_cast<PFNGLGETACTIVEUNIFORMPROC>(gl::getGlProcAddress("glGetActiveUniform"));
+    GLint count = 0;
+    getProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    std::set<std::string> names;
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        getActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        names.insert(name);
+    }
+    return names;
+}
+
+/// Whether a source declares the uniform: the GL drops one the code never
+/// reads ("nc_text" declares uTime and does not use it), yet setting it is right.
+bool declares(const std::string& source, const std::string& name)
+{
+    return std::regex_search(source, std::regex("uniform\\s+\\w+\\s+" + name + "\\s*;"));
+}
+
+class UniformContract : public testgl::GlTest {};
+
+TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
+{
+    testgl::RenderTarget target;
+    ASSERT_TRUE(target.create(64, 32));
+    GLuint inputTexture = 0;
+    glGenTextures(1, &inputTexture);
+    glBindTexture(GL_TEXTURE_2D, inputTexture);
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ffgl::FFGLTextureStruct input = {1, 1, 1, 1, inputTexture};
+    ffgl::FFGLTextureStruct* inputs[1] = {&input};
+    ffgl::ProcessOpenGLStruct frame = {1, inputs, target.framebuffer};
+
+    lettora::Lettora effect;
+    const ffgl::FFGLViewportStruct viewport = {0, 0, 64, 32};
+    ASSERT_EQ(effect.InitGL(&viewport), ffgl::FF_SUCCESS);
+    effect.SetFloatParameter(effect.controls().mix, 0.5f);   // all three passes draw
+    struct Pass {
+        const gl::ShaderProgram* program;   ///< the pass's program
+        std::string sources;                ///< its vertex and fragment sources, includes expanded
+    };
+    const std::string common = gl::commonGlslSnippet;
+    const Pass passes[] = {
+        {&effect.backgroundProgram(), gl::fullScreenVertexShader + common + lettora::ncOutSource},
+        {&effect.letterProgram(),
+         text::textVertexShader + common + gl::msdfGlslSnippet + lettora::ncTextSource},
+        {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource},
+    };
+    for (int look = 0; look < lettora::lookCount; ++look) {
+        effect.SetFloatParameter(effect.controls().look, static_cast<float>(look));
+        target.bind();
+        ASSERT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
+        for (const Pass& pass : passes) {
+            ASSERT_FALSE(pass.program->uniformCache.empty()) << "look " << look << ": a pass set no uniform";
+            const std::set<std::string> active = activeUniforms(pass.program->program);
+            for (const auto& [name, location] : pass.program->uniformCache) {
+                EXPECT_EQ(location >= 0, active.count(name) == 1) << name;
+                EXPECT_TRUE(location >= 0 || declares(pass.sources, name))
+                    << "look " << look << ": " << name << " is not a uniform of its program";
+            }
+        }
+    }
+    effect.DeInitGL();
+    glDeleteTextures(1, &inputTexture);
+    target.release();
+}
+
+} // namespace
