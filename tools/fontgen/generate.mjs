@@ -7,7 +7,6 @@
 
 import fs from "node:fs";
 import path from "node:path";
-import { PNG } from "pngjs";
 import { faces, atlasWidth, boxMargin } from "./lib/faces.mjs";
 import { faceCodePoints, hex } from "./lib/coverage.mjs";
 import { FontFile, fontPackageRoot } from "./lib/fontfile.mjs";
@@ -22,6 +21,8 @@ import { withoutTurnBacks } from "./lib/turnbacks.mjs";
 import { writeSources } from "./lib/sources.mjs";
 import { qualityGate } from "./lib/gate.mjs";
 import { contactSheet } from "./lib/sheet.mjs";
+import { encodeRgbaPng } from "./lib/png.mjs";
+import { sharedOutlinePairs, judgeSharedOutlines } from "./lib/sameoutlines.mjs";
 
 const repoRoot = path.resolve(new URL(".", import.meta.url).pathname, "../..");
 const fontsDir = path.join(repoRoot, "fonts");
@@ -31,12 +32,6 @@ const args = process.argv.slice(2);
 const skipGate = args.includes("--skip-gate");
 const onlyArg = args.find((a) => a.startsWith("--faces="));
 const only = onlyArg ? onlyArg.slice(8).split(",").map(Number) : null;
-
-function encodePng(width, height, rgbaTopFirst) {
-    const png = new PNG({ width, height, colorType: 6, inputColorType: 6, bitDepth: 8, inputHasAlpha: true });
-    rgbaTopFirst.copy(png.data);
-    return PNG.sync.write(png, { colorType: 6, deflateLevel: 9, deflateStrategy: 3 });
-}
 
 function openFace(name) {
     const f = faces.find((x) => x.name === name);
@@ -48,7 +43,8 @@ function buildFace(index) {
     const font = new FontFile(face.file, face.swappedCodePoints);
     const composer = new LetterComposer(font,
         face.hornDonor ? openFace(face.hornDonor) : null,
-        face.letterDonor ? openFace(face.letterDonor) : null);
+        face.letterDonor ? openFace(face.letterDonor) : null,
+        face.turnedForms ?? []);
     const glyphs = faceCodePoints(face).map((cp) => {
         const letter = composer.letter(cp);
         // The box follows the exact outline; the field is made from its
@@ -60,6 +56,7 @@ function buildFace(index) {
             box: glyphBox(face, font.upem, letter.contours),
             advance: letter.advance / font.upem, kerningSource: letter.kerningSource };
     });
+    const sharedOutlines = checkSharedOutlines(face, font, glyphs);
     const atlasHeight = packBoxes(glyphs, atlasWidth);
     const atlas = new AtlasPixels(atlasWidth, atlasHeight);
     for (const g of glyphs) {
@@ -82,8 +79,21 @@ function buildFace(index) {
     // Six Caps has no cap height in its OS/2 table; the catalogue then
     // carries 0.7 of the ascender, as the catalogue's own data does.
     const capHeight = cap === undefined || Number.isNaN(cap) || cap === 0 ? 0.7 * ascender : cap / u;
-    return { face, index, font, glyphs, kerning, atlas, atlasHeight,
+    return { face, index, font, glyphs, kerning, atlas, atlasHeight, sharedOutlines,
         metrics: { ascender, descender, lineHeight: ascender - descender + lineGap, capHeight } };
+}
+
+// Characters drawn with one outline, judged as the font draws them (its own
+// glyphs where the generator builds a turned form instead); a mended pair
+// must be gone from what the generator built.
+function checkSharedOutlines(face, font, glyphs) {
+    const built = new Map(glyphs.map((g) => [g.cp, g.letter.contours]));
+    const asTheFontDraws = new Map(built);
+    for (const t of face.turnedForms ?? []) asTheFontDraws.set(t.cp, font.outline(font.glyph(t.cp)));
+    const found = judgeSharedOutlines(sharedOutlinePairs(asTheFontDraws, font.upem));
+    const left = judgeSharedOutlines(sharedOutlinePairs(built, font.upem)).pairs.filter((p) => p.mend);
+    if (left.length) throw new Error(`${face.name}: ${left.map((p) => `${hex(p.a)}/${hex(p.b)}`).join(", ")} still drawn alike`);
+    return found;
 }
 
 // The OFL text of a face. The Six Caps package ships without one, though
@@ -111,7 +121,7 @@ function main() {
         const built = buildFace(i);
         const { face, glyphs, kerning, atlas } = built;
         const gate = skipGate ? null : qualityGate(built);
-        const pngBytes = encodePng(atlas.width, atlas.height, atlas.topRowFirst());
+        const pngBytes = encodeRgbaPng(atlas.width, atlas.height, atlas.topRowFirst());
         fs.writeFileSync(path.join(dataDir, `${face.name}.png`), pngBytes);
         fs.writeFileSync(path.join(dataDir, `${face.name}.glyphs.bin`), glyphTable(glyphs));
         fs.writeFileSync(path.join(dataDir, `${face.name}.kerning.bin`), kerningTable(kerning));
@@ -126,6 +136,8 @@ function main() {
             overlapsResolved: glyphs.filter((g) => g.overlapsResolved).map((g) => g.cp),
             turnBacksRemoved: glyphs.filter((g) => g.turnBacksRemoved).map((g) => g.cp),
             swappedCodePoints: face.swappedCodePoints ?? [],
+            turnedForms: face.turnedForms ?? [],
+            sharedOutlines: built.sharedOutlines,
             gate,
         };
         fs.writeFileSync(path.join(dataDir, `${face.name}.json`), JSON.stringify(summary, null, 1) + "\n");
@@ -144,14 +156,16 @@ function writeReport(all) {
     const lines = [];
     lines.push("# Embedded font data: generation report", "");
     lines.push("Written by tools/fontgen/generate.mjs; do not edit by hand.", "");
-    lines.push("| index | face | em px | range px | margin px | atlas | glyphs | kerning pairs | ascender | descender | lineHeight | capHeight |");
-    lines.push("|---|---|---|---|---|---|---|---|---|---|---|---|");
+    lines.push("| index | face | em px | range px | margin px | atlas | PNG bytes | glyphs | kerning pairs | ascender | descender | lineHeight | capHeight |");
+    lines.push("|---|---|---|---|---|---|---|---|---|---|---|---|---|");
     for (const s of all) {
         const m = s.metrics;
-        lines.push(`| ${s.index} | ${s.name} | ${s.em} | ${s.range} | ${s.margin} | ${s.atlasWidth} × ${s.atlasHeight} | ` +
+        lines.push(`| ${s.index} | ${s.name} | ${s.em} | ${s.range} | ${s.margin} | ${s.atlasWidth} × ${s.atlasHeight} | ${s.pngSize} | ` +
             `${s.glyphCount} | ${s.kerningCount} | ${+m.ascender.toFixed(6)} | ${+m.descender.toFixed(6)} | ` +
             `${+m.lineHeight.toFixed(6)} | ${+m.capHeight.toFixed(6)} |`);
     }
+    lines.push("", "The atlases are PNG files with the \"Up\" filter on every row, deflated at zlib's level 9 in one " +
+        "IDAT chunk: the module unfilters a row with one add per byte.");
     lines.push("", "## Quality gate", "");
     lines.push("Every glyph is rebuilt from its atlas at 1000 pixels to the em (bilinear samples, median of red, green " +
         "and blue, one-pixel ramp, as the letter shader does) and compared with a rasterisation of its outline (exact " +
@@ -180,6 +194,13 @@ function writeReport(all) {
             lines.push(`- ${s.name}: the font maps ${hex(a)} and ${hex(b)} to each other's glyphs; the generator swaps them back.`);
         }
     }
+    for (const s of all) {
+        for (const t of s.turnedForms ?? []) {
+            lines.push(`- ${s.name}: the font's ${hex(t.cp)} ${String.fromCodePoint(t.cp)} ${t.fault}; the generator builds it as ` +
+                `${hex(t.from)} ${String.fromCodePoint(t.from)} turned in place (rotated by 180 degrees about the centre of its box, ` +
+                "so it keeps the box, between baseline and cap height, as in the other capitals-only faces); its advance and kerning stay the font's.");
+        }
+    }
     lines.push("- Contours that enclose no area (a line drawn there and back) are dropped: they draw nothing, but msdfgen " +
         "would take their edges for real ones.");
     lines.push("- Zigzags of tracing noise are dropped before the field is made: an edge shorter than an eighth of an atlas " +
@@ -191,7 +212,26 @@ function writeReport(all) {
     for (const s of all) {
         if (s.turnBacksRemoved?.length) lines.push(`  - ${s.name}: ${s.turnBacksRemoved.map(hex).join(", ")}`);
     }
-    lines.push("", "## Overlapping contours", "");
+    lines.push("", "## Characters drawn with one outline", "");
+    lines.push("Every pair of a face's characters is compared as the font draws them: both outlines rasterised at 64 " +
+        "pixels to the em from the corner of their own boxes (so a shift does not count), the same when they differ by " +
+        "less than 1 % of their ink. Each pair is judged: a design choice of the face is kept, a wrong character is " +
+        "mended (see the corrections above), and a pair no rule covers stops the generator. Pairs are named by their " +
+        "capital forms.", "");
+    for (const s of all) {
+        const so = s.sharedOutlines;
+        lines.push(`### ${s.index} ${s.name}`, "");
+        if (!so) { lines.push("Not checked.", ""); continue; }
+        if (so.casePairs === 0 && so.pairs.length === 0) lines.push("None.");
+        if (so.casePairs > 0) {
+            lines.push(`- ${so.casePairs} small letters share the outline of their capital: kept, the face draws capitals only.`);
+        }
+        for (const p of so.pairs) {
+            lines.push(`- ${hex(p.a)} ${String.fromCodePoint(p.a)} and ${hex(p.b)} ${String.fromCodePoint(p.b)}: ${p.verdict}.`);
+        }
+        lines.push("");
+    }
+    lines.push("## Overlapping contours", "");
     lines.push("These glyphs have contours that overlap (the font's own, or a horn, bar or stacked accent laid over a " +
         "letter); their distance fields were made from the union of the contours.", "");
     for (const s of all) {

@@ -52,9 +52,11 @@ function accentContours(letter, base) {
 }
 
 export class LetterComposer {
-    /// font: the face's FontFile; donor: FontFile of a face with all marks.
-    constructor(font, donor, letterDonor) {
+    /// font: the face's FontFile; donor: FontFile of a face with all marks;
+    /// turnedForms: the face's { cp, from, fault } records (see faces.mjs).
+    constructor(font, donor, letterDonor, turnedForms = []) {
         this.font = font;
+        this.turnedForms = new Map(turnedForms.map((t) => [t.cp, t]));
         this.donor = donor?.font;
         this.donorName = donor?.name;
         this.letterDonor = letterDonor?.font;
@@ -73,6 +75,11 @@ export class LetterComposer {
     /// The letter as the face draws it: its own glyph or one composed before.
     letter(cp) {
         if (this.glyphs.has(cp)) return this.glyphs.get(cp);
+        if (this.turnedForms.has(cp)) {
+            const rec = this.turned(this.turnedForms.get(cp));
+            this.glyphs.set(cp, rec);
+            return rec;
+        }
         if (!this.font.has(cp)) return this.compose(cp);
         const g = this.font.glyph(cp);
         const contours = this.font.outline(g);
@@ -183,6 +190,19 @@ export class LetterComposer {
         else rec = this.composeMarks(cp);
         this.glyphs.set(cp, rec);
         return rec;
+    }
+
+    // An inverted mark as its upright mark turned in place: rotated by 180
+    // degrees about the centre of its box, so that it keeps the upright mark's
+    // box (as the capitals-only faces set both between baseline and cap
+    // height) and the character keeps its own advance and kerning.
+    turned({ cp, from }) {
+        const upright = this.outlineOf(from);
+        const bb = bounds(upright);
+        const contours = transformed(upright, { a: -1, d: -1, e: bb.l + bb.r, f: bb.b + bb.t });
+        const own = this.font.glyph(cp);
+        return { contours, advance: own !== undefined ? this.font.advance(own) : this.font.advance(this.font.glyph(from)),
+            kerningSource: cp, how: `${hexName(from)} turned`, baseBox: bounds(contours), markBox: null };
     }
 
     copyOf(src, kerningSource, how) {

@@ -1,7 +1,9 @@
 // The twelve catalogue faces in catalogue order, with the atlas parameters
 // that the run-time code relies on (em size in atlas pixels, distance range).
 // Faces without a horn (or without a letter such as U+00DF) borrow it from a
-// donor face of similar weight.
+// donor face of similar weight. `turnedForms` lists inverted punctuation that
+// a font draws wrongly; the generator builds it as the turned (rotated by
+// 180 degrees) form of the upright mark, as the other faces draw it.
 
 const arrows = [0x2190, 0x2191, 0x2192, 0x2193];
 
@@ -16,7 +18,8 @@ export const faces = [
     { name: "ArchivoBlack", hornDonor: "BlackOpsOne", letterDonor: "BlackOpsOne", file: "archivo-black/400Regular/ArchivoBlack_400Regular.ttf", em: 64, range: 10,
       extras: [...arrows] },
     { name: "BowlbyOne", hornDonor: "BlackOpsOne", letterDonor: "ArchivoBlack", file: "bowlby-one/400Regular/BowlbyOne_400Regular.ttf", em: 64, range: 10, extras: [] },
-    { name: "SixCaps", hornDonor: "LeagueGothic", letterDonor: "LeagueGothic", file: "six-caps/SixCaps_400Regular.ttf", em: 72, range: 10, extras: [] },
+    { name: "SixCaps", hornDonor: "LeagueGothic", letterDonor: "LeagueGothic", file: "six-caps/SixCaps_400Regular.ttf", em: 72, range: 10, extras: [],
+      turnedForms: [{ cp: 0xBF, from: 0x3F, fault: "is the question mark flipped upside down (a mirror image of the turned form) and lies beyond its own advance, over the next letter" }] },
     { name: "Staatliches", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "staatliches/400Regular/Staatliches_400Regular.ttf", em: 64, range: 10,
       extras: [] },
     { name: "BlackOpsOne", file: "black-ops-one/400Regular/BlackOpsOne_400Regular.ttf", em: 64, range: 10,
@@ -27,7 +30,9 @@ export const faces = [
     // of "À" (its small letters, drawn as capitals too, are right).
     { name: "RubikMonoOne", hornDonor: "BlackOpsOne", letterDonor: "ArchivoBlack", file: "rubik-mono-one/400Regular/RubikMonoOne_400Regular.ttf", em: 64, range: 10,
       extras: [], swappedCodePoints: [[0xC0, 0xC4]] },
-    { name: "Monoton", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "monoton/400Regular/Monoton_400Regular.ttf", em: 64, range: 8, extras: [] },
+    { name: "Monoton", hornDonor: "OswaldBold", letterDonor: "OswaldBold", file: "monoton/400Regular/Monoton_400Regular.ttf", em: 64, range: 8, extras: [],
+      turnedForms: [{ cp: 0xBF, from: 0x3F, fault: "is an upright copy of the question mark" },
+                    { cp: 0xA1, from: 0x21, fault: "is an upright copy of the exclamation mark" }] },
 ];
 
 export const atlasWidth = 1024;

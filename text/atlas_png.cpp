@@ -1,0 +1,326 @@
+#include "text/atlas_png.h"
+
+#include <libdeflate.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace text {
+
+namespace {
+
+constexpr unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t chunkOverhead = 12;              // length, type, checksum
+constexpr std::uint32_t maxChunkLength = 0x7FFFFFFFu;  // a PNG chunk length has 31 bits
+constexpr std::uint32_t headerLength = 13;
+constexpr std::size_t bytesPerPixel = 4;
+// DEFLATE codes at most 258 repeated bytes in one 2-bit code, so a stream
+// cannot grow its data by more than this factor: a header that promises more
+// rows than the stream could hold is refused before any buffer is allocated.
+constexpr std::size_t maxInflateRatio = 1032;
+
+// The steps below report success with the same value the whole decode does.
+constexpr AtlasPngResult ok = AtlasPngResult::decoded;
+
+enum RowFilter : unsigned char { filterNone = 0, filterSub = 1, filterUp = 2, filterAverage = 3, filterPaeth = 4 };
+
+std::uint32_t bigEndian32(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+
+bool isType(const unsigned char* type, const char* name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
+
+/// One chunk as it lies in the input.
+struct Chunk {
+    const unsigned char* type;   ///< the four type bytes
+    const unsigned char* data;   ///< `length` bytes of chunk data
+    std::uint32_t length;        ///< data bytes
+};
+
+/// Reads the chunk at `offset`, checks its bounds and checksum, and moves
+/// `offset` past it.
+AtlasPngResult readChunk(const unsigned char* png, std::size_t size, std::size_t& offset, Chunk& chunk)
+{
+    if (size - offset < chunkOverhead)
+        return AtlasPngResult::truncated;
+    const std::uint32_t length = bigEndian32(png + offset);
+    if (length > maxChunkLength)
+        return AtlasPngResult::corrupt;
+    if (size - offset - chunkOverhead < length)
+        return AtlasPngResult::truncated;
+    const unsigned char* type = png + offset + 4;
+    const std::uint32_t stored = bigEndian32(type + 4 + length);
+    if (static_cast<std::uint32_t>(libdeflate_crc32(0, type, 4 + std::size_t(length))) != stored)
+        return AtlasPngResult::corrupt;
+    chunk = Chunk{type, type + 4, length};
+    offset += chunkOverhead + length;
+    return ok;
+}
+
+/// What IHDR says about the image.
+struct ImageHeader {
+    std::uint32_t width;   ///< pixels per row
+    std::uint32_t height;  ///< rows
+};
+
+AtlasPngResult readHeader(const Chunk& chunk, ImageHeader& header)
+{
+    if (chunk.length != headerLength)
+        return AtlasPngResult::corrupt;
+    const unsigned char* d = chunk.data;
+    header.width = bigEndian32(d);
+    header.height = bigEndian32(d + 4);
+    const unsigned bitDepth = d[8];
+    const unsigned colourType = d[9];
+    const unsigned compression = d[10];
+    const unsigned filterMethod = d[11];
+    const unsigned interlace = d[12];
+    if (header.width == 0 || header.height == 0 || header.width > maxChunkLength || header.height > maxChunkLength)
+        return AtlasPngResult::corrupt;
+    if (compression != 0 || filterMethod != 0 || interlace > 1)
+        return AtlasPngResult::corrupt;
+    if (bitDepth != 8 || colourType != 6 || interlace != 0)
+        return AtlasPngResult::unsupportedFormat;
+    if (header.width > std::uint32_t(maxAtlasPngSide) || header.height > std::uint32_t(maxAtlasPngSide))
+        return AtlasPngResult::tooLarge;
+    return ok;
+}
+
+/// Where the image stream lies: one IDAT chunk in place, or several joined.
+struct ImageStream {
+    const unsigned char* bytes = nullptr;   ///< the zlib stream
+    std::size_t size = 0;                   ///< its length
+    std::vector<unsigned char> joined;      ///< the IDAT data joined, when there are several
+};
+
+/// Walks the chunks after IHDR up to IEND and collects the IDAT data, which
+/// must come in one run of consecutive chunks. Ancillary chunks are skipped;
+/// an unknown critical chunk would change how the image reads, so it is refused.
+AtlasPngResult readImageStream(const unsigned char* png, std::size_t size, std::size_t offset, ImageStream& stream)
+{
+    const unsigned char* firstData = nullptr;
+    std::size_t total = 0;
+    int idatCount = 0;
+    bool idatRunOver = false;
+    // First pass: check every chunk up to IEND and measure the stream.
+    std::size_t position = offset;
+    for (;;) {
+        Chunk chunk{};
+        const AtlasPngResult read = readChunk(png, size, position, chunk);
+        if (read != ok)
+            return read;
+        if (isType(chunk.type, "IDAT")) {
+            if (idatRunOver)
+                return AtlasPngResult::corrupt;
+            if (idatCount == 0)
+                firstData = chunk.data;
+            ++idatCount;
+            total += chunk.length;
+            continue;
+        }
+        if (idatCount > 0)
+            idatRunOver = true;
+        if (isType(chunk.type, "IEND"))
+            break;
+        if (isType(chunk.type, "IHDR"))
+            return AtlasPngResult::corrupt;
+        const bool critical = (chunk.type[0] & 0x20) == 0;
+        if (critical && !isType(chunk.type, "PLTE"))
+            return AtlasPngResult::unsupportedFormat;
+    }
+    if (idatCount == 0)
+        return AtlasPngResult::corrupt;
+    if (idatCount == 1) {
+        stream.bytes = firstData;
+        stream.size = total;
+        return ok;
+    }
+    // Second pass over chunks already checked: join the IDAT data.
+    try {
+        stream.joined.reserve(total);
+    } catch (const std::bad_alloc&) {
+        return AtlasPngResult::outOfMemory;
+    }
+    position = offset;
+    for (;;) {
+        Chunk chunk{};
+        readChunk(png, size, position, chunk);
+        if (isType(chunk.type, "IEND"))
+            break;
+        if (isType(chunk.type, "IDAT"))
+            stream.joined.insert(stream.joined.end(), chunk.data, chunk.data + chunk.length);
+    }
+    stream.bytes = stream.joined.data();
+    stream.size = stream.joined.size();
+    return ok;
+}
+
+struct DecompressorRelease {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+/// Inflates the image stream into `filtered`, which must then hold exactly
+/// its `expected` bytes: filter byte and row bytes for every row.
+AtlasPngResult inflate(const ImageStream& stream, unsigned char* filtered, std::size_t expected)
+{
+    std::unique_ptr<libdeflate_decompressor, DecompressorRelease> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor)
+        return AtlasPngResult::outOfMemory;
+    // With no place for the actual size, libdeflate insists on exactly `expected` bytes.
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor.get(), stream.bytes, stream.size, filtered, expected, nullptr);
+    return result == LIBDEFLATE_SUCCESS ? ok : AtlasPngResult::corrupt;
+}
+
+// The five row filters undone. Each predicts a byte from its left neighbour
+// (the same channel one pixel back), the byte above and the byte above-left;
+// bytes left of the first pixel count as 0, and `above` is a row of zeros
+// for the first row.
+
+void unfilterSub(const unsigned char* row, unsigned char* out, std::size_t rowBytes)
+{
+    std::memcpy(out, row, bytesPerPixel);
+    for (std::size_t i = bytesPerPixel; i < rowBytes; ++i)
+        out[i] = static_cast<unsigned char>(row[i] + out[i - bytesPerPixel]);
+}
+
+void unfilterUp(const unsigned char* row, const unsigned char* above, unsigned char* out, std::size_t rowBytes)
+{
+    for (std::size_t i = 0; i < rowBytes; ++i)
+        out[i] = static_cast<unsigned char>(row[i] + above[i]);
+}
+
+void unfilterAverage(const unsigned char* row, const unsigned char* above, unsigned char* out, std::size_t rowBytes)
+{
+    for (std::size_t i = 0; i < bytesPerPixel; ++i)
+        out[i] = static_cast<unsigned char>(row[i] + (above[i] >> 1));
+    for (std::size_t i = bytesPerPixel; i < rowBytes; ++i)
+        out[i] = static_cast<unsigned char>(row[i] + ((unsigned(out[i - bytesPerPixel]) + above[i]) >> 1));
+}
+
+unsigned char paethPredictor(int left, int up, int upLeft)
+{
+    const int estimate = left + up - upLeft;
+    const int toLeft = estimate > left ? estimate - left : left - estimate;
+    const int toUp = estimate > up ? estimate - up : up - estimate;
+    const int toUpLeft = estimate > upLeft ? estimate - upLeft : upLeft - estimate;
+    if (toLeft <= toUp && toLeft <= toUpLeft)
+        return static_cast<unsigned char>(left);
+    return static_cast<unsigned char>(toUp <= toUpLeft ? up : upLeft);
+}
+
+void unfilterPaeth(const unsigned char* row, const unsigned char* above, unsigned char* out, std::size_t rowBytes)
+{
+    for (std::size_t i = 0; i < bytesPerPixel; ++i)
+        out[i] = static_cast<unsigned char>(row[i] + above[i]);   // left and upper-left are 0: the predictor is `up`
+    for (std::size_t i = bytesPerPixel; i < rowBytes; ++i)
+        out[i] = static_cast<unsigned char>(
+            row[i] + paethPredictor(out[i - bytesPerPixel], above[i], above[i - bytesPerPixel]));
+}
+
+/// Undoes the row filters of `height` filtered rows into `rgba`, writing
+/// image row y to buffer row height - 1 - y.
+AtlasPngResult unfilterBottomUp(const unsigned char* filtered, std::size_t rowBytes, std::size_t height,
+                                const unsigned char* zeros, unsigned char* rgba)
+{
+    const unsigned char* above = zeros;
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned char* line = filtered + y * (rowBytes + 1);
+        const unsigned char* row = line + 1;
+        unsigned char* out = rgba + (height - 1 - y) * rowBytes;
+        switch (line[0]) {
+        case filterNone: std::memcpy(out, row, rowBytes); break;
+        case filterSub: unfilterSub(row, out, rowBytes); break;
+        case filterUp: unfilterUp(row, above, out, rowBytes); break;
+        case filterAverage: unfilterAverage(row, above, out, rowBytes); break;
+        case filterPaeth: unfilterPaeth(row, above, out, rowBytes); break;
+        default: return AtlasPngResult::corrupt;
+        }
+        above = out;
+    }
+    return ok;
+}
+
+AtlasPngResult decodeInto(const unsigned char* png, std::size_t size, std::vector<unsigned char>& rgba, int& width,
+                          int& height)
+{
+    if (png == nullptr || size < sizeof pngSignature || std::memcmp(png, pngSignature, sizeof pngSignature) != 0)
+        return AtlasPngResult::notPng;
+    std::size_t offset = sizeof pngSignature;
+    Chunk first{};
+    AtlasPngResult result = readChunk(png, size, offset, first);
+    if (result != ok)
+        return result;
+    if (!isType(first.type, "IHDR"))
+        return AtlasPngResult::notPng;
+    ImageHeader header{};
+    result = readHeader(first, header);
+    if (result != ok)
+        return result;
+
+    ImageStream stream;
+    result = readImageStream(png, size, offset, stream);
+    if (result != ok)
+        return result;
+    const std::size_t rowBytes = std::size_t(header.width) * bytesPerPixel;
+    const std::size_t filteredSize = (rowBytes + 1) * header.height;
+    if (filteredSize / maxInflateRatio > stream.size)
+        return AtlasPngResult::corrupt;
+
+    std::unique_ptr<unsigned char[]> filtered(new (std::nothrow) unsigned char[filteredSize]);
+    std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[rowBytes]());
+    if (!filtered || !zeros)
+        return AtlasPngResult::outOfMemory;
+    result = inflate(stream, filtered.get(), filteredSize);
+    if (result != ok)
+        return result;
+    try {
+        rgba.resize(rowBytes * header.height);
+    } catch (const std::bad_alloc&) {
+        return AtlasPngResult::outOfMemory;
+    }
+    result = unfilterBottomUp(filtered.get(), rowBytes, header.height, zeros.get(), rgba.data());
+    if (result != ok)
+        return result;
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
+    return ok;
+}
+
+} // namespace
+
+AtlasPngResult decodeAtlasPng(const unsigned char* png, std::size_t size, std::vector<unsigned char>& rgba,
+                              int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    const AtlasPngResult result = decodeInto(png, size, rgba, width, height);
+    if (result != AtlasPngResult::decoded) {
+        std::vector<unsigned char>().swap(rgba);
+        width = 0;
+        height = 0;
+    }
+    return result;
+}
+
+const char* atlasPngResultName(AtlasPngResult result)
+{
+    switch (result) {
+    case AtlasPngResult::decoded: return "decoded";
+    case AtlasPngResult::notPng: return "not a PNG";
+    case AtlasPngResult::unsupportedFormat: return "not 8-bit RGBA without interlacing";
+    case AtlasPngResult::tooLarge: return "too large";
+    case AtlasPngResult::truncated: return "truncated";
+    case AtlasPngResult::corrupt: return "corrupt";
+    case AtlasPngResult::outOfMemory: return "out of memory";
+    }
+    return "unknown";
+}
+
+} // namespace text
