@@ -109,6 +109,23 @@ TEST_P(FaceTest, PlaneBoxIsAtlasBoxInEm)
     }
 }
 
+TEST_P(FaceTest, InkCentreLiesWithinTheAdvance)
+{
+    // A glyph drawn beyond its own advance lands on the next letter (Six
+    // Caps' own "¿" lies entirely past its advance). Accents may overhang a
+    // narrow letter, but no glyph's ink is centred outside its advance.
+    const FontFace& f = face();
+    const float margin = (f.distanceRange / 2 + 2) / expected().emSize;
+    for (int i = 0; i < f.glyphCount; ++i) {
+        const GlyphRecord& g = f.glyphs[i];
+        if (g.atlasRight <= g.atlasLeft)
+            continue;
+        const float inkCentre = 0.5f * ((g.planeLeft + margin) + (g.planeRight - margin));
+        EXPECT_GT(inkCentre, 0.0f) << "U+" << std::hex << g.codepoint;
+        EXPECT_LT(inkCentre, g.advance) << "U+" << std::hex << g.codepoint;
+    }
+}
+
 TEST_P(FaceTest, AtlasBoxesDoNotOverlap)
 {
     const FontFace& f = face();
