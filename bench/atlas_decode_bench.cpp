@@ -4,6 +4,12 @@
 // once per process on its first use, so this is the extra time of a first
 // switch to that face before its texture upload. Read the CPU column: on a
 // shared machine processor time is the stable figure.
+//
+// Each runs twice. "fresh:1" takes every buffer fresh from the system, as the
+// first decode in a process does (the decoded pixels are always new memory):
+// it includes the first touch of every page, which on some virtual machines
+// costs more than the decode itself. "fresh:0" reuses memory from one
+// iteration to the next and shows the decoder's own work.
 #include "text/atlas_png.h"
 #include "text/font_catalogue.h"
 
@@ -18,9 +24,20 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <malloc.h>
+
 #include <vector>
 
 namespace {
+
+/// Sets how glibc serves the large buffers of a decode: mapped fresh from the
+/// system and returned on release, or kept in the heap and reused.
+void useFreshMemory(bool fresh)
+{
+    constexpr int largestMmapThreshold = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, fresh ? 128 * 1024 : largestMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1 << 30);
+}
 
 void labelFace(benchmark::State& state, const text::FontFace& face)
 {
@@ -32,6 +49,7 @@ void labelFace(benchmark::State& state, const text::FontFace& face)
 void BM_DecodeAtlas(benchmark::State& state)
 {
     const text::FontFace& face = text::embeddedFontFaces[state.range(0)];
+    useFreshMemory(state.range(1) != 0);
     for (auto _ : state) {
         std::vector<unsigned char> rgba;
         int width = 0, height = 0;
@@ -48,6 +66,7 @@ void BM_DecodeAtlas(benchmark::State& state)
 void BM_DecodeAtlasStbImage(benchmark::State& state)
 {
     const text::FontFace& face = text::embeddedFontFaces[state.range(0)];
+    useFreshMemory(state.range(1) != 0);
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;
         stbi_uc* image = stbi_load_from_memory(face.png, static_cast<int>(face.pngSize), &width, &height, &channels, 4);
@@ -61,8 +80,16 @@ void BM_DecodeAtlasStbImage(benchmark::State& state)
     labelFace(state, face);
 }
 
-BENCHMARK(BM_DecodeAtlas)->DenseRange(0, 11)->ArgName("face")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAtlasStbImage)->DenseRange(0, 11)->ArgName("face")->Unit(benchmark::kMillisecond);
+void faceAndMemory(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"face", "fresh"})->Unit(benchmark::kMillisecond);
+    for (int fresh = 0; fresh <= 1; ++fresh)
+        for (int face = 0; face < 12; ++face)
+            bench->Args({face, fresh});
+}
+
+BENCHMARK(BM_DecodeAtlas)->Apply(faceAndMemory);
+BENCHMARK(BM_DecodeAtlasStbImage)->Apply(faceAndMemory);
 
 } // namespace
 

@@ -178,30 +178,49 @@ AtlasPngResult inflate(const ImageStream& stream, unsigned char* filtered, std::
     return result == LIBDEFLATE_SUCCESS ? ok : AtlasPngResult::corrupt;
 }
 
-// The five row filters undone. Each predicts a byte from its left neighbour
-// (the same channel one pixel back), the byte above and the byte above-left;
-// bytes left of the first pixel count as 0, and `above` is a row of zeros
-// for the first row.
+// The five row filters undone in place: `row` holds a row's filtered bytes
+// and gets its pixels. Each filter predicts a byte from its left neighbour
+// (the same channel one pixel back, already undone), the byte above and the
+// byte above-left; bytes left of the first pixel count as 0, and `above` is a
+// row of zeros for the first row.
 
-void unfilterSub(const unsigned char* row, unsigned char* out, std::size_t rowBytes)
+void unfilterSub(unsigned char* row, std::size_t rowBytes)
 {
-    std::memcpy(out, row, bytesPerPixel);
     for (std::size_t i = bytesPerPixel; i < rowBytes; ++i)
-        out[i] = static_cast<unsigned char>(row[i] + out[i - bytesPerPixel]);
+        row[i] = static_cast<unsigned char>(row[i] + row[i - bytesPerPixel]);
 }
 
-void unfilterUp(const unsigned char* row, const unsigned char* above, unsigned char* out, std::size_t rowBytes)
+/// Adds the eight bytes of `b` to those of `a`, each modulo 256, in one
+/// 64-bit step: the low seven bits of each byte add without carrying into the
+/// next byte, and the top bits are put back by exclusive or.
+std::uint64_t addBytewise(std::uint64_t a, std::uint64_t b)
 {
-    for (std::size_t i = 0; i < rowBytes; ++i)
-        out[i] = static_cast<unsigned char>(row[i] + above[i]);
+    constexpr std::uint64_t lowSevenBits = 0x7F7F7F7F7F7F7F7Full;
+    return ((a & lowSevenBits) + (b & lowSevenBits)) ^ ((a ^ b) & ~lowSevenBits);
 }
 
-void unfilterAverage(const unsigned char* row, const unsigned char* above, unsigned char* out, std::size_t rowBytes)
+// Every atlas row is filtered with "Up", so this is the decoder's hot loop;
+// eight bytes a step keep it fast without relying on the optimiser.
+void unfilterUp(unsigned char* row, const unsigned char* above, std::size_t rowBytes)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= rowBytes; i += 8) {
+        std::uint64_t filtered = 0, up = 0;
+        std::memcpy(&filtered, row + i, 8);
+        std::memcpy(&up, above + i, 8);
+        const std::uint64_t sum = addBytewise(filtered, up);
+        std::memcpy(row + i, &sum, 8);
+    }
+    for (; i < rowBytes; ++i)
+        row[i] = static_cast<unsigned char>(row[i] + above[i]);
+}
+
+void unfilterAverage(unsigned char* row, const unsigned char* above, std::size_t rowBytes)
 {
     for (std::size_t i = 0; i < bytesPerPixel; ++i)
-        out[i] = static_cast<unsigned char>(row[i] + (above[i] >> 1));
+        row[i] = static_cast<unsigned char>(row[i] + (above[i] >> 1));
     for (std::size_t i = bytesPerPixel; i < rowBytes; ++i)
-        out[i] = static_cast<unsigned char>(row[i] + ((unsigned(out[i - bytesPerPixel]) + above[i]) >> 1));
+        row[i] = static_cast<unsigned char>(row[i] + ((unsigned(row[i - bytesPerPixel]) + above[i]) >> 1));
 }
 
 unsigned char paethPredictor(int left, int up, int upLeft)
@@ -215,36 +234,51 @@ unsigned char paethPredictor(int left, int up, int upLeft)
     return static_cast<unsigned char>(toUp <= toUpLeft ? up : upLeft);
 }
 
-void unfilterPaeth(const unsigned char* row, const unsigned char* above, unsigned char* out, std::size_t rowBytes)
+void unfilterPaeth(unsigned char* row, const unsigned char* above, std::size_t rowBytes)
 {
     for (std::size_t i = 0; i < bytesPerPixel; ++i)
-        out[i] = static_cast<unsigned char>(row[i] + above[i]);   // left and upper-left are 0: the predictor is `up`
+        row[i] = static_cast<unsigned char>(row[i] + above[i]);   // left and upper-left are 0: the predictor is `up`
     for (std::size_t i = bytesPerPixel; i < rowBytes; ++i)
-        out[i] = static_cast<unsigned char>(
-            row[i] + paethPredictor(out[i - bytesPerPixel], above[i], above[i - bytesPerPixel]));
+        row[i] = static_cast<unsigned char>(
+            row[i] + paethPredictor(row[i - bytesPerPixel], above[i], above[i - bytesPerPixel]));
 }
 
-/// Undoes the row filters of `height` filtered rows into `rgba`, writing
-/// image row y to buffer row height - 1 - y.
-AtlasPngResult unfilterBottomUp(const unsigned char* filtered, std::size_t rowBytes, std::size_t height,
-                                const unsigned char* zeros, unsigned char* rgba)
+/// Turns the inflated stream in `buffer` (per row a filter byte, then the
+/// row's bytes) into the image's rows, top row first, packed from the start
+/// of the same buffer: each row moves forward by the filter bytes before it
+/// (never onto bytes still to be read) and is unfiltered against the row
+/// above, which is already in place.
+AtlasPngResult unfilterInPlace(unsigned char* buffer, std::size_t rowBytes, std::size_t height,
+                               const unsigned char* zeros)
 {
-    const unsigned char* above = zeros;
     for (std::size_t y = 0; y < height; ++y) {
-        const unsigned char* line = filtered + y * (rowBytes + 1);
-        const unsigned char* row = line + 1;
-        unsigned char* out = rgba + (height - 1 - y) * rowBytes;
-        switch (line[0]) {
-        case filterNone: std::memcpy(out, row, rowBytes); break;
-        case filterSub: unfilterSub(row, out, rowBytes); break;
-        case filterUp: unfilterUp(row, above, out, rowBytes); break;
-        case filterAverage: unfilterAverage(row, above, out, rowBytes); break;
-        case filterPaeth: unfilterPaeth(row, above, out, rowBytes); break;
+        const unsigned char* line = buffer + y * (rowBytes + 1);
+        const unsigned char filter = line[0];
+        unsigned char* row = buffer + y * rowBytes;
+        const unsigned char* above = y > 0 ? row - rowBytes : zeros;
+        std::memmove(row, line + 1, rowBytes);
+        switch (filter) {
+        case filterNone: break;
+        case filterSub: unfilterSub(row, rowBytes); break;
+        case filterUp: unfilterUp(row, above, rowBytes); break;
+        case filterAverage: unfilterAverage(row, above, rowBytes); break;
+        case filterPaeth: unfilterPaeth(row, above, rowBytes); break;
         default: return AtlasPngResult::corrupt;
         }
-        above = out;
     }
     return ok;
+}
+
+/// Reverses the order of `height` rows, so that row 0 is the bottom row.
+void reverseRows(unsigned char* rows, std::size_t rowBytes, std::size_t height, unsigned char* spare)
+{
+    for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        unsigned char* upper = rows + top * rowBytes;
+        unsigned char* lower = rows + bottom * rowBytes;
+        std::memcpy(spare, upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, spare, rowBytes);
+    }
 }
 
 AtlasPngResult decodeInto(const unsigned char* png, std::size_t size, std::vector<unsigned char>& rgba, int& width,
@@ -273,21 +307,28 @@ AtlasPngResult decodeInto(const unsigned char* png, std::size_t size, std::vecto
     if (filteredSize / maxInflateRatio > stream.size)
         return AtlasPngResult::corrupt;
 
-    std::unique_ptr<unsigned char[]> filtered(new (std::nothrow) unsigned char[filteredSize]);
+    // One buffer serves the whole decode: the stream is inflated into it, the
+    // rows are unfiltered in place and then put bottom row first. The first
+    // decode of a face runs on fresh memory, and where the system makes each
+    // fresh page expensive (some virtual machines) touching the fewest pages
+    // matters more than any pass over them.
     std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[rowBytes]());
-    if (!filtered || !zeros)
+    if (!zeros)
         return AtlasPngResult::outOfMemory;
-    result = inflate(stream, filtered.get(), filteredSize);
-    if (result != ok)
-        return result;
     try {
-        rgba.resize(rowBytes * header.height);
+        rgba.resize(filteredSize);
     } catch (const std::bad_alloc&) {
         return AtlasPngResult::outOfMemory;
     }
-    result = unfilterBottomUp(filtered.get(), rowBytes, header.height, zeros.get(), rgba.data());
+    result = inflate(stream, rgba.data(), filteredSize);
     if (result != ok)
         return result;
+    result = unfilterInPlace(rgba.data(), rowBytes, header.height, zeros.get());
+    if (result != ok)
+        return result;
+    // The row of zeros has done its work and serves as the spare row.
+    reverseRows(rgba.data(), rowBytes, header.height, zeros.get());
+    rgba.resize(rowBytes * header.height);
     width = static_cast<int>(header.width);
     height = static_cast<int>(header.height);
     return ok;
