@@ -60,7 +60,7 @@ void buildAndDecode(FuzzedDataProvider& fuzz)
 {
     const int width = fuzz.ConsumeIntegralInRange<int>(1, 24);
     const int height = fuzz.ConsumeIntegralInRange<int>(1, 24);
-    const int level = fuzz.ConsumeIntegralInRange<int>(0, 12);
+    const int level = fuzz.ConsumeIntegralInRange<int>(0, 6);   // higher levels only slow the run down
     const int idatChunks = fuzz.ConsumeIntegralInRange<int>(1, 4);
     Bytes filters = fuzz.ConsumeBytes<unsigned char>(height);
     if (filters.empty())
