@@ -1,6 +1,7 @@
 #include "effect/lettora.h"
 
 #include "effect/look_table.h"
+#include "effect/name_scheduler.h"
 #include "text/font_catalogue.h"
 
 #include <string>
@@ -59,6 +60,12 @@ void Lettora::declareControls()
     control.outsideDark = declareColor("Outside Dark", 0.0f, 0.0f, 0.0f, "Custom Colors");
     control.outsideLight = declareColor("Outside Light", 0.9f, 0.1f, 0.12f, "Custom Colors");
     control.mix = declareFloat("Mix", 1.0f, 0.0f, 1.0f, "Output");
+
+    // The host's panel shows a control only while it has an effect: "Name Time" drives only
+    // the timer, and the four colours (twelve channels) only the "Custom" look.
+    constexpr int colourChannels = 4 * 3;
+    showOnlyWhile({control.change, ChangeTimer, control.nameTime, 1});
+    showOnlyWhile({control.look, customLook, control.insideDark, colourChannels});
     finishParameters();
 }
 

@@ -33,6 +33,9 @@ struct Look {
 /// Number of looks.
 constexpr int lookCount = 10;
 
+/// Option index of "Custom", the last look, which takes its colours from the colour controls.
+constexpr int customLook = lookCount - 1;
+
 /// The looks in option order; the last, "Custom", takes its colours from the colour controls.
 extern const Look lookTable[lookCount];
 

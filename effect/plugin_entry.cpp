@@ -1,5 +1,6 @@
 // The module's identity, registered with the FFGL layer when the module loads.
 #include "effect/lettora.h"
+#include "effect/thumbnail.h"
 #include "ffgl/plugin_info.h"
 
 #include <new>
@@ -18,6 +19,7 @@ ffgl::CFFGLPluginInfo pluginInfo(
     createLettora, "Q7LT", "Qor FX Lettora", 2, 1, 1, 0, ffgl::FF_EFFECT,
     "Giant names filling the LED wall with the live camera inside the letters: 10 looks, 12 fonts, beat sync. "
     LETTORA_MAKER_WEB_ADDRESS,
-    "QorVJ - Qor FX - " LETTORA_MAKER_WEB_ADDRESS);
+    "QorVJ - Qor FX - " LETTORA_MAKER_WEB_ADDRESS,
+    ffgl::PluginThumbnail{lettora::thumbnailWidth, lettora::thumbnailHeight, lettora_thumbnail_pixels});
 
 } // namespace

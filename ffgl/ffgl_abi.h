@@ -198,12 +198,13 @@ struct GetRangeStruct {
     RangeStruct range;          ///< filled by the plug-in
 };
 
-/// Argument of FF_GET_THUMBNAIL.
+/// Argument of FF_GET_THUMBNAIL (16 bytes).
 struct GetThumbnailStruct {
-    uint32_t width;        ///< thumbnail width
-    uint32_t height;       ///< thumbnail height
-    void* rgbaPixels;      ///< filled by the plug-in
+    uint32_t width;        ///< thumbnail width, written by the plug-in
+    uint32_t height;       ///< thumbnail height, written by the plug-in
+    void* rgbaPixels;      ///< null to ask the size; else width x height values 0xRRGGBBAA, top row first
 };
+static_assert(sizeof(GetThumbnailStruct) == 16, "GetThumbnailStruct layout");
 
 /// Argument of FF_GET_FILE_PARAMETER_EXTENSION.
 struct GetFileParameterExtensionStruct {
@@ -211,11 +212,27 @@ struct GetFileParameterExtensionStruct {
     uint32_t ExtensionNumber;   ///< extension index
 };
 
-/// Argument of FF_GET_PARAMETER_EVENTS.
-struct GetParamEventsStruct {
-    uint32_t numEvents;   ///< capacity of events, then the count written
-    void* events;         ///< host-owned event array
+/// Flags of a parameter event: what changed since the host last asked.
+enum ParamEventFlag : uint64_t {
+    FF_EVENT_FLAG_VISIBILITY = 0x1,     ///< shown or hidden: the host asks FF_GET_PARAMETER_VISIBILITY again
+    FF_EVENT_FLAG_DISPLAY_NAME = 0x2,   ///< display name changed
+    FF_EVENT_FLAG_VALUE = 0x4,          ///< value changed by the plug-in itself
+    FF_EVENT_FLAG_ELEMENTS = 0x8,       ///< an option parameter's elements changed
 };
+
+/// One event handed out by FF_GET_PARAMETER_EVENTS (16 bytes).
+struct ParamEvent {
+    uint32_t ParameterNumber;   ///< host parameter index
+    uint64_t eventFlags;        ///< ParamEventFlag bits, OR-ed over everything since the last call
+};
+static_assert(sizeof(ParamEvent) == 16, "ParamEvent layout");
+
+/// Argument of FF_GET_PARAMETER_EVENTS (16 bytes).
+struct GetParamEventsStruct {
+    uint32_t numEvents;    ///< capacity of events (0 with null events), then the count written
+    ParamEvent* events;    ///< host-owned event array; null asks only for the number pending
+};
+static_assert(sizeof(GetParamEventsStruct) == 16, "GetParamEventsStruct layout");
 
 /// Argument of FF_GET_SEPARATOR_ELEMENT_INDEX.
 struct GetSeparatorElementIndexStruct {

@@ -61,4 +61,19 @@ char* CFFGLPlugin::GetParameterDisplay(uint32_t)
     return nullptr;
 }
 
+bool CFFGLPlugin::GetParamVisibility(uint32_t index) const
+{
+    return index < GetNumParams();
+}
+
+uint32_t CFFGLPlugin::GetPendingParamEventCount() const
+{
+    return 0;
+}
+
+uint32_t CFFGLPlugin::TakeParamEvents(ParamEvent*, uint32_t)
+{
+    return 0;
+}
+
 } // namespace ffgl

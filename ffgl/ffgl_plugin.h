@@ -43,6 +43,13 @@ public:
     virtual char* GetTextParameter(uint32_t index);
     /// Text the host shows for a parameter's value; null when there is none.
     virtual char* GetParameterDisplay(uint32_t index);
+    /// Whether the host shows the parameter in its panel now; false for an unknown index.
+    virtual bool GetParamVisibility(uint32_t index) const;
+    /// Number of parameters with events the host has not taken yet.
+    virtual uint32_t GetPendingParamEventCount() const;
+    /// Writes up to `capacity` pending events into `events`, lowest parameter first, and
+    /// forgets those; returns how many it wrote.
+    virtual uint32_t TakeParamEvents(ParamEvent* events, uint32_t capacity);
 
     /// Whether input `index` is in use: 1 or 0.
     uint32_t GetInputStatus(uint32_t index) const { return index < GetMaxInputs() ? 1u : 0u; }

@@ -40,12 +40,15 @@ FFMixed setTime(CFFGLPlugin& plugin, const double* time)
     return uintResult(plugin.SetTime(*time));
 }
 
-FFMixed parameterEvents(GetParamEventsStruct* request)
+FFMixed parameterEvents(CFFGLPlugin& plugin, GetParamEventsStruct* request)
 {
-    // The plug-in never changes its own parameters, so there is never an event to report.
     if (request == nullptr)
         return failResult();
-    request->numEvents = 0;
+    // A null array asks how many are pending and takes none of them.
+    if (request->events == nullptr)
+        request->numEvents = plugin.GetPendingParamEventCount();
+    else
+        request->numEvents = plugin.TakeParamEvents(request->events, request->numEvents);
     return uintResult(FF_SUCCESS);
 }
 
@@ -108,7 +111,7 @@ FFMixed instanceCall(uint32_t functionCode, FFMixed input, CFFGLPlugin& plugin)
     case FF_SET_SAMPLERATE:
         return uintResult(FF_SUCCESS);
     case FF_GET_PARAMETER_EVENTS:
-        return parameterEvents(static_cast<GetParamEventsStruct*>(input.PointerValue));
+        return parameterEvents(plugin, static_cast<GetParamEventsStruct*>(input.PointerValue));
     default:
         // Element values are fixed and no capability can be switched at run time.
         return failResult();

@@ -74,8 +74,6 @@ FFMixed metadataCall(uint32_t functionCode, FFMixed input)
         return info != nullptr ? uintResult(static_cast<uint32_t>(info->elements.size())) : failResult();
     case FF_GET_PARAMETER_USAGE:
         return info != nullptr ? uintResult(0) : failResult();
-    case FF_GET_PARAMETER_VISIBILITY:
-        return info != nullptr ? uintResult(1) : failResult();
     case FF_GET_NUM_ELEMENT_SEPARATORS:
         return info != nullptr ? uintResult(0) : failResult();
     case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:

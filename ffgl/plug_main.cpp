@@ -1,21 +1,32 @@
 #include "ffgl/plug_main.h"
 
+#include "ffgl/host_log.h"
 #include "ffgl/host_results.h"
 #include "ffgl/instance_calls.h"
 #include "ffgl/instance_registry.h"
 #include "ffgl/metadata_calls.h"
 #include "ffgl/plugin_info.h"
+#include "ffgl/thumbnail_call.h"
 
 namespace ffgl {
 
 namespace {
 
-LogFn storedLogCallback = nullptr;
-
 FFMixed instantiate(const FFGLViewportStruct* viewport)
 {
     CFFGLPlugin* plugin = viewport != nullptr ? instantiateGL(*viewport) : nullptr;
     return plugin != nullptr ? pointerResult(plugin) : failResult();
+}
+
+// With an instance pointer: what that instance shows now. Without one: what a new
+// instance starts with, which the prototype answers (it holds the defaults and never
+// takes a write).
+FFMixed parameterVisibility(uint32_t index, void* instanceID)
+{
+    CFFGLPlugin* plugin = instanceID != nullptr ? liveInstance(instanceID) : prototypePlugin();
+    if (plugin == nullptr || index >= plugin->GetNumParams())
+        return failResult();
+    return uintResult(plugin->GetParamVisibility(index) ? FF_TRUE : FF_FALSE);
 }
 
 FFMixed dispatch(uint32_t functionCode, FFMixed input, void* instanceID)
@@ -39,7 +50,10 @@ FFMixed dispatch(uint32_t functionCode, FFMixed input, void* instanceID)
         return instantiate(recordOf<FFGLViewportStruct>(input));
     case FF_DEINSTANTIATE_GL:
         return uintResult(deinstantiateGL(instanceID));
+    case FF_GET_PARAMETER_VISIBILITY:
+        return parameterVisibility(input.UIntValue, instanceID);
     case FF_GET_THUMBNAIL:
+        return thumbnailCall(registeredPluginInfo(), static_cast<GetThumbnailStruct*>(input.PointerValue));
     case FF_GET_FILE_PARAMETER_EXTENSION:
     case FF_GET_SEPARATOR_ELEMENT_INDEX:
         return failResult();
@@ -54,11 +68,6 @@ FFMixed dispatch(uint32_t functionCode, FFMixed input, void* instanceID)
 }
 
 } // namespace
-
-LogFn hostLogCallback()
-{
-    return storedLogCallback;
-}
 
 } // namespace ffgl
 
@@ -80,6 +89,6 @@ FF_EXPORT ffgl::FFMixed FF_CALL plugMain(uint32_t functionCode, ffgl::FFMixed in
 
 FF_EXPORT void FF_CALL SetLogCallback(ffgl::LogFn log)
 {
-    ffgl::storedLogCallback = log;
+    ffgl::setHostLog(log);
 }
 }

@@ -21,8 +21,8 @@ void copyPadded(char* target, size_t size, const char* text)
 CFFGLPluginInfo::CFFGLPluginInfo(PluginFactory factory, const char* uniqueId, const char* name,
                                  uint32_t apiMajor, uint32_t apiMinor, uint32_t pluginMajor,
                                  uint32_t pluginMinor, uint32_t pluginType, const char* description,
-                                 const char* about)
-    : createInstance(factory)
+                                 const char* about, PluginThumbnail thumbnail)
+    : createInstance(factory), picture(thumbnail)
 {
     identity.APIMajorVersion = apiMajor;
     identity.APIMinorVersion = apiMinor;

@@ -1,5 +1,6 @@
 #include "fuzzed_host_call.h"
 
+#include "ffgl/plug_main.h"
 #include "fuzz_check.h"
 
 #include <algorithm>
@@ -36,6 +37,17 @@ void readAll(const void* memory, size_t size)
     // Copying the bytes makes the address sanitizer check that all of them are readable.
     std::vector<unsigned char> copy(size);
     std::memcpy(copy.data(), memory, size);
+}
+
+/// The bytes of the thumbnail the plug-in announces (its size query), 0 when it has none.
+size_t thumbnailBytes()
+{
+    GetThumbnailStruct query{0, 0, nullptr};
+    FFMixed argument;
+    argument.PointerValue = &query;
+    if (plugMain(FF_GET_THUMBNAIL, argument, nullptr).UIntValue != FF_SUCCESS)
+        return 0;
+    return size_t(query.width) * query.height * 4;
 }
 
 bool isFailure(FFMixed answer)
@@ -230,8 +242,9 @@ void FuzzedHostCall::buildArgument(FuzzedDataProvider& fuzz, bool textParameter,
         auto* thumbnail = as<GetThumbnailStruct>(record);
         thumbnail->width = fuzz.ConsumeIntegralInRange<uint32_t>(0, maxThumbnailSide);
         thumbnail->height = fuzz.ConsumeIntegralInRange<uint32_t>(0, maxThumbnailSide);
-        thumbnail->rgbaPixels = fuzz.ConsumeBool() ? block(fuzz, size_t(thumbnail->width) * thumbnail->height * 4)
-                                                   : nullptr;
+        // The plug-in chooses the size; a host learns it first and passes a buffer of exactly
+        // that many pixels, so the address sanitizer sees any write past them.
+        thumbnail->rgbaPixels = fuzz.ConsumeBool() ? block(fuzz, thumbnailBytes()) : nullptr;
         break;
     }
     case ArgumentKind::FileExtension:
@@ -241,7 +254,7 @@ void FuzzedHostCall::buildArgument(FuzzedDataProvider& fuzz, bool textParameter,
         record = block(fuzz, sizeof(GetParamEventsStruct));
         auto* events = as<GetParamEventsStruct>(record);
         events->numEvents = fuzz.ConsumeIntegralInRange<uint32_t>(0, maxEvents);
-        events->events = fuzz.ConsumeBool() ? block(fuzz, events->numEvents * eventBytes) : nullptr;
+        events->events = fuzz.ConsumeBool() ? as<ParamEvent>(block(fuzz, events->numEvents * eventBytes)) : nullptr;
         break;
     }
     case ArgumentKind::SeparatorIndex:

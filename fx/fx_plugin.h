@@ -32,6 +32,9 @@ public:
     float GetFloatParameter(uint32_t index) override;
     char* GetTextParameter(uint32_t index) override;
     char* GetParameterDisplay(uint32_t index) override;
+    bool GetParamVisibility(uint32_t index) const override;
+    uint32_t GetPendingParamEventCount() const override;
+    uint32_t TakeParamEvents(ffgl::ParamEvent* events, uint32_t capacity) override;
 
     /// Number of declared controls.
     int parameterCount() const { return static_cast<int>(records.size()); }
@@ -54,7 +57,11 @@ protected:
     int declareText(const char* name, const char* defaultText, const char* group);
     /// Declares three controls (red, "_green", "_blue"); returns the red channel's index.
     int declareColor(const char* name, float red, float green, float blue, const char* group);
-    /// Closes the declarations; called once after the last one.
+    /// Shows the rule's controls only while its decider selects its option (with several
+    /// rules on one control, only while all of them do); declared before finishParameters.
+    void showOnlyWhile(const VisibilityRule& rule);
+    /// Closes the declarations and sets each control's visibility from its default;
+    /// called once after the last one.
     void finishParameters();
 
     /// Stored value of a control.
@@ -71,6 +78,10 @@ protected:
 
 private:
     int appendControl(ParamKind kind, const char* name, float min, float max, float value, const char* text);
+    /// Whether every rule on the control is met by the current values.
+    bool meetsVisibilityRules(int index) const;
+    /// Re-evaluates the controls whose visibility `decider` decides; each flip queues an event.
+    void updateVisibility(int decider);
 
     std::vector<ParamRecord> records;        ///< control descriptions by index
     std::vector<float> values;               ///< stored values
@@ -79,6 +90,9 @@ private:
     std::vector<int32_t> eventCounts;        ///< triggers received per control
     std::vector<int32_t> consumedEvents;     ///< triggers already consumed per control
     std::vector<std::string> displayTexts;   ///< last display text per control
+    std::vector<VisibilityRule> visibilityRules;   ///< which controls show only for one option of another
+    std::vector<uint8_t> shown;              ///< 1 while the host shows the control in its panel
+    std::vector<uint64_t> pendingEvents;     ///< event flags per control not yet taken by the host
 
     bool glReady = false;        ///< InitGL completed successfully
     bool effectReady = false;    ///< onInitGL succeeded and onDeInitGL has not run since

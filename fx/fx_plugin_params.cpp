@@ -129,12 +129,76 @@ int FxPlugin::declareColor(const char* name, float red, float green, float blue,
     return first;
 }
 
+void FxPlugin::showOnlyWhile(const VisibilityRule& rule)
+{
+    visibilityRules.push_back(rule);
+}
+
 void FxPlugin::finishParameters()
 {
     textRevisions.assign(records.size(), 0);
     eventCounts.assign(records.size(), 0);
     consumedEvents.assign(records.size(), 0);
     displayTexts.assign(records.size(), std::string());
+    // Visibility starts from the declared defaults and queues nothing: pushing the same
+    // defaults through the setters at instantiation then flips nothing either.
+    shown.assign(records.size(), 1);
+    pendingEvents.assign(records.size(), 0);
+    for (size_t index = 0; index < records.size(); ++index)
+        shown[index] = meetsVisibilityRules(static_cast<int>(index)) ? 1 : 0;
+}
+
+bool FxPlugin::meetsVisibilityRules(int index) const
+{
+    for (const VisibilityRule& rule : visibilityRules) {
+        const bool governed = index >= rule.first && index < rule.first + rule.count;
+        if (governed && rule.decider >= 0 && rule.decider < static_cast<int>(values.size()) &&
+            optionIndex(values[rule.decider]) != rule.shownOption)
+            return false;
+    }
+    return true;
+}
+
+void FxPlugin::updateVisibility(int decider)
+{
+    for (const VisibilityRule& rule : visibilityRules) {
+        if (rule.decider != decider)
+            continue;
+        for (int index = rule.first; index < rule.first + rule.count && index < static_cast<int>(shown.size()); ++index) {
+            const uint8_t now = meetsVisibilityRules(index) ? 1 : 0;
+            if (now != shown[index]) {
+                shown[index] = now;
+                pendingEvents[index] |= ffgl::FF_EVENT_FLAG_VISIBILITY;
+            }
+        }
+    }
+}
+
+bool FxPlugin::GetParamVisibility(uint32_t index) const
+{
+    return index < shown.size() && shown[index] != 0;
+}
+
+uint32_t FxPlugin::GetPendingParamEventCount() const
+{
+    uint32_t count = 0;
+    for (uint64_t flags : pendingEvents)
+        count += flags != 0 ? 1u : 0u;
+    return count;
+}
+
+uint32_t FxPlugin::TakeParamEvents(ffgl::ParamEvent* events, uint32_t capacity)
+{
+    uint32_t written = 0;
+    for (size_t index = 0; index < pendingEvents.size() && written < capacity; ++index) {
+        if (pendingEvents[index] == 0)
+            continue;
+        events[written].ParameterNumber = static_cast<uint32_t>(index);
+        events[written].eventFlags = pendingEvents[index];
+        pendingEvents[index] = 0;
+        ++written;
+    }
+    return written;
 }
 
 bool FxPlugin::consumeEvent(int index)
@@ -170,6 +234,7 @@ ffgl::FFResult FxPlugin::SetFloatParameter(uint32_t index, float value)
         stored = clampUnit(value);
         break;
     }
+    updateVisibility(static_cast<int>(index));
     return ffgl::FF_SUCCESS;
 }
 

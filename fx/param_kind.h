@@ -28,6 +28,15 @@ struct ParamRecord {
     std::vector<std::string> labels;     ///< option labels, empty unless Option
 };
 
+/// Controls that the host shows only while another control selects one option; the
+/// effect declares these, the registry keeps the controls' visibility up to date.
+struct VisibilityRule {
+    int decider = -1;      ///< Option or Bool control whose value decides
+    int shownOption = 0;   ///< option index that shows the controls (1 for a switch that is on)
+    int first = -1;        ///< first control shown by the rule
+    int count = 0;         ///< number of consecutive controls it shows
+};
+
 /// Index of the option a stored value selects: the value plus 0.5, truncated toward zero.
 inline int optionIndex(float value)
 {

@@ -1,9 +1,9 @@
 #include "gl/shader_program.h"
 
+#include "gl/diagnostics.h"
 #include "gl/gl_api.h"
 #include "gl/glsl_snippets.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace gl {
@@ -28,6 +28,12 @@ std::string expandInclude(const std::string& source, const char* marker, const c
 const char* nameOrUnknown(const char* name)
 {
     return name != nullptr ? name : "?";
+}
+
+// "[QorFX] shader NAME failed:" or "[QorFX] link NAME failed:", then the driver's log.
+void reportFailure(const char* what, const char* name, const std::string& log)
+{
+    reportDiagnostic(std::string("[QorFX] ") + what + " " + nameOrUnknown(name) + " failed:\n" + log.c_str() + "\n");
 }
 
 } // namespace
@@ -68,13 +74,13 @@ bool ShaderProgram::build(const char* fragmentSource, const char* name, const ch
 
     const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexText.c_str(), log);
     if (vertexShader == 0) {
-        std::fprintf(stderr, "[QorFX] shader %s failed:\n%s\n", nameOrUnknown(name), log.c_str());
+        reportFailure("shader", name, log);
         return false;
     }
     const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText.c_str(), log);
     if (fragmentShader == 0) {
         glDeleteShader(vertexShader);
-        std::fprintf(stderr, "[QorFX] shader %s failed:\n%s\n", nameOrUnknown(name), log.c_str());
+        reportFailure("shader", name, log);
         return false;
     }
 
@@ -95,7 +101,7 @@ bool ShaderProgram::build(const char* fragmentSource, const char* name, const ch
     char info[infoLogCapacity] = {};
     glGetProgramInfoLog(program, infoLogCapacity - 1, nullptr, info);
     log += info;
-    std::fprintf(stderr, "[QorFX] link %s failed:\n%s\n", nameOrUnknown(name), log.c_str());
+    reportFailure("link", name, log);
     glDeleteProgram(program);
     program = 0;
     return false;

@@ -1,6 +1,7 @@
 #include "host/metadata_listing.h"
 
 #include "ffgl/ffgl_abi.h"
+#include "host/visibility_probe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,12 +70,12 @@ std::string formatMetadataListing(const PluginMetadata& metadata)
            (capabilities.topLeftOrientation ? "yes" : "no") + "\n";
     out += "parameters: " + std::to_string(metadata.parameters.size()) + "\n";
 
-    const std::vector<std::string> headings = {"index", "name", "type", "default", "range", "group", "labels"};
+    const std::vector<std::string> headings = {"index", "name", "type", "default", "range", "group", "shown", "labels"};
     std::vector<std::vector<std::string>> rows;
     for (const ParameterInfo& parameter : metadata.parameters) {
         rows.push_back({std::to_string(parameter.index), parameter.name, parameterTypeName(parameter.type),
                         defaultText(parameter), rangeText(parameter), parameter.group.empty() ? "-" : parameter.group,
-                        labelsText(parameter)});
+                        visibilityText(parameter, metadata.parameters), labelsText(parameter)});
     }
     std::vector<size_t> widths;
     for (const std::string& heading : headings)

@@ -11,7 +11,7 @@ namespace host {
 std::string formatNumber(float value);
 
 /// Identity lines, capabilities and one aligned row per parameter
-/// (index, name, type, default, range, group, option labels).
+/// (index, name, type, default, range, group, when it is shown, option labels).
 std::string formatMetadataListing(const PluginMetadata& metadata);
 
 } // namespace host

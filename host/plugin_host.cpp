@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace host {
 
@@ -42,16 +43,30 @@ constexpr CodeName codeNames[] = {
     {ffgl::FF_SET_BEATINFO, "FF_SET_BEATINFO"},
     {ffgl::FF_SET_HOSTINFO, "FF_SET_HOSTINFO"},
     {ffgl::FF_GET_RANGE, "FF_GET_RANGE"},
+    {ffgl::FF_GET_THUMBNAIL, "FF_GET_THUMBNAIL"},
+    {ffgl::FF_GET_PARAMETER_VISIBILITY, "FF_GET_PARAMETER_VISIBILITY"},
+    {ffgl::FF_GET_PARAMETER_EVENTS, "FF_GET_PARAMETER_EVENTS"},
     {ffgl::FF_GET_PARAM_GROUP, "FF_GET_PARAM_GROUP"},
 };
 
 constexpr const char* hostName = "Qor FX headless host";
 constexpr const char* hostVersion = "1.0";
 
-/// Where the plug-in's log lines go: standard error, marked as coming from the plug-in.
+// The log function has no context argument, so the lines of every plug-in in the process
+// meet here; the plug-in may log from any thread.
+std::mutex logMutex;
+std::vector<std::string> logLines;
+
+/// Where the plug-in's log lines go: kept for pluginLogLines, and printed to standard error
+/// marked as coming from the plug-in.
 void FF_CALL logFromPlugin(char* text)
 {
-    std::fprintf(stderr, "[plug-in log] %s\n", text != nullptr ? text : "");
+    const std::string line = text != nullptr ? text : "";
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines.push_back(line);
+    }
+    std::fprintf(stderr, "[plug-in log] %s\n", line.c_str());
 }
 
 std::string copyText(const void* pointer)
@@ -74,6 +89,18 @@ bool succeeded(ffgl::FFMixed result)
 }
 
 } // namespace
+
+std::vector<std::string> pluginLogLines()
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    return logLines;
+}
+
+void clearPluginLogLines()
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    logLines.clear();
+}
 
 std::string functionCodeName(uint32_t code)
 {
@@ -201,6 +228,10 @@ void PluginHost::readParameters()
             parameter.min = range.range.min;
             parameter.max = range.range.max;
         }
+
+        // Without an instance: what a new instance starts with. A plug-in older than FFGL 2.1
+        // does not answer, and hosts then show the parameter.
+        parameter.shownAtStart = callWithValue(ffgl::FF_GET_PARAMETER_VISIBILITY, index, nullptr).UIntValue != 0;
 
         char group[256] = {};
         ffgl::GetStringStruct groupQuery{index, {group, sizeof group - 1}};

@@ -65,6 +65,22 @@ public:
     /// FF_GET_PARAMETER_DISPLAY (empty when the plug-in answers null).
     std::string parameterDisplay(uint32_t index);
 
+    /// FF_GET_THUMBNAIL as a host reads it: the size with no buffer, then the pixels;
+    /// in strict mode a write past the announced size is a violation.
+    bool readThumbnail(Image& image, std::string& error);
+    /// FF_GET_PARAMETER_VISIBILITY of the instance: 1 shown, 0 hidden, -1 refused.
+    int parameterVisibility(uint32_t index);
+    /// FF_GET_PARAMETER_EVENTS with no array: how many parameters have events pending
+    /// (nothing is taken); false when the plug-in refuses.
+    bool pendingParameterEvents(uint32_t& count);
+    /// FF_GET_PARAMETER_EVENTS into an array of `capacity` events; `events` gets what the
+    /// plug-in wrote. False when the plug-in refuses or claims more than the capacity.
+    bool takeParameterEvents(uint32_t capacity, std::vector<ffgl::ParamEvent>& events);
+    /// Takes every pending event through an array of `capacity`, asking again until none is
+    /// left. In strict mode it also checks the queue: the count it announced is what it hands
+    /// out, each parameter at most once and with a flag, and a call without an instance fails.
+    bool drainParameterEvents(uint32_t capacity, std::vector<ffgl::ParamEvent>& events);
+
     /// FF_SET_BEATINFO.
     bool sendBeat(float bpm, float barPhase);
     /// FF_SET_TIME with host time in seconds.
@@ -90,7 +106,8 @@ public:
     /// FF_DEINITIALISE and unloading; runs `deinstantiate` and `releaseGl` first when needed.
     void unload();
 
-    /// Every contract violation seen since `load` or the last `clearViolations`.
+    /// Every violation seen since `load` or the last `clearViolations`: of the context-state
+    /// contract, and of the thumbnail and event answers.
     const std::vector<StateViolation>& violations() const { return seenViolations; }
     /// Forgets the violations seen so far.
     void clearViolations() { seenViolations.clear(); }
@@ -103,6 +120,7 @@ private:
     void readParameters();
     void readCapabilities();
     bool checkIndex(uint32_t index, std::string& error) const;
+    void protocolViolation(uint32_t code, const std::string& item, const std::string& detail);
     void closeModule();
 
     PluginModule module;                        ///< the loaded library
@@ -119,5 +137,11 @@ private:
 
 /// The FFGL name of a function code, e.g. "FF_PROCESS_OPENGL".
 std::string functionCodeName(uint32_t code);
+
+/// Every line the plug-ins have sent to the host's log function in this process, in order.
+std::vector<std::string> pluginLogLines();
+
+/// Forgets the log lines received so far.
+void clearPluginLogLines();
 
 } // namespace host

@@ -36,6 +36,13 @@ struct OptionElement {
     float value = 0;    ///< value sent when the label is chosen
 };
 
+/// A value of another parameter under which a parameter's visibility differs from its start.
+struct VisibilitySwitch {
+    uint32_t decider = 0;   ///< index of the parameter set to the value
+    float value = 0;        ///< the value
+    std::string label;      ///< how the value reads: its option label, or "on" / "off"
+};
+
 /// One host parameter as the host sees it.
 struct ParameterInfo {
     uint32_t index = 0;                   ///< host parameter index
@@ -47,6 +54,8 @@ struct ParameterInfo {
     float max = 1;                        ///< highest accepted value
     std::string group;                    ///< group name, empty when none
     std::vector<OptionElement> elements;  ///< labels of an option parameter
+    bool shownAtStart = true;             ///< FF_GET_PARAMETER_VISIBILITY without an instance
+    std::vector<VisibilitySwitch> switches;   ///< values of others that flip its visibility (probeVisibility)
 };
 
 /// Everything a host reads about a plug-in before instantiating it.

@@ -3,6 +3,7 @@
 #include "ffgl/ffgl_abi.h"
 #include "host/metadata_listing.h"
 #include "host/tools/control_notes.h"
+#include "host/visibility_probe.h"
 
 #include <cstdio>
 #include <vector>
@@ -82,8 +83,8 @@ void describe(const ParameterInfo& parameter, std::string& kind, std::string& de
 bool formatControlTable(const PluginMetadata& metadata, std::string& table, std::string& error)
 {
     const std::vector<ParameterInfo>& parameters = metadata.parameters;
-    table = "| # | Control | Group | Kind | Default | Range or choices | What it does |\n"
-            "|---|---|---|---|---|---|---|\n";
+    table = "| # | Control | Group | Kind | Default | Range or choices | Shown | What it does |\n"
+            "|---|---|---|---|---|---|---|---|\n";
     for (size_t i = 0; i < parameters.size(); ++i) {
         const ParameterInfo& parameter = parameters[i];
         std::string index = std::to_string(parameter.index);
@@ -106,7 +107,8 @@ bool formatControlTable(const PluginMetadata& metadata, std::string& table, std:
             return false;
         }
         table += "| " + index + " | " + cell(parameter.name) + " | " + cell(parameter.group) + " | " + kind + " | " +
-                 cell(defaultText) + " | " + cell(range) + " | " + cell(note) + " |\n";
+                 cell(defaultText) + " | " + cell(range) + " | " + cell(visibilityText(parameter, parameters)) + " | " +
+                 cell(note) + " |\n";
     }
     return true;
 }

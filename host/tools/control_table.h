@@ -1,7 +1,7 @@
 #pragma once
 // The module's controls as a Markdown table for the README: index, name,
-// group, kind, default, range or choices from the module's own metadata,
-// and what each does from the tool's notes.
+// group, kind, default, range or choices and when the host shows it, from the
+// module's own metadata, and what each does from the tool's notes.
 
 #include "host/plugin_metadata.h"
 

@@ -1,6 +1,6 @@
 // lettora-render: renders frames of the effect module headless and writes PNG
-// files, an MP4 clip through ffmpeg or a labelled contact sheet, or lists the
-// module's parameters as a host sees them.
+// files, an MP4 clip through ffmpeg or a labelled contact sheet, lists the
+// module's parameters as a host sees them, or writes its thumbnail.
 
 #include "gl/gl_loader.h"
 #include "host/camera_stand_in.h"
@@ -8,6 +8,8 @@
 #include "host/image_files.h"
 #include "host/metadata_listing.h"
 #include "host/plugin_host.h"
+#include "host/thumbnail_pixels.h"
+#include "host/visibility_probe.h"
 #include "host/tools/program_location.h"
 #include "host/tools/control_table.h"
 #include "host/tools/frame_render.h"
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace {
+
+// The output a listing instantiates the plug-in on; it draws no frame there.
+constexpr int listingWidth = 64;
+constexpr int listingHeight = 36;
 
 enum ExitCode : int {
     exitDone = 0,
@@ -41,16 +47,45 @@ std::string formatStep(double framesPerSecond)
     return text;
 }
 
+/// Prints every violation the strict host saw; the exit status for them (done when none).
+int reportViolations(const std::vector<host::StateViolation>& violations)
+{
+    for (const host::StateViolation& violation : violations)
+        std::fprintf(stderr, "lettora-render: contract violation: %s\n", host::describeViolation(violation).c_str());
+    if (!violations.empty())
+        return fail(exitViolations, std::to_string(violations.size()) + " context-state contract violation(s)");
+    return exitDone;
+}
+
+/// The parameter table, with when each parameter is shown: a host learns that from an
+/// instance, so the loaded plug-in is instantiated and probed first.
 int listParameters(host::PluginHost& plugin, bool markdown)
 {
-    std::string text = host::formatMetadataListing(plugin.metadata());
+    host::PluginMetadata listed = plugin.metadata();
     std::string error;
-    const bool listed = !markdown || host::formatControlTable(plugin.metadata(), text, error);
+    const bool probed = plugin.instantiate(error) && host::probeVisibility(plugin, listed.parameters, error);
     plugin.unload();
-    if (!listed)
+    if (!probed)
         return fail(exitFailure, error);
-    std::fputs(text.c_str(), stdout);
-    return exitDone;
+    std::string text = host::formatMetadataListing(listed);
+    if (markdown && !host::formatControlTable(listed, text, error))
+        return fail(exitFailure, error);
+    const int status = reportViolations(plugin.violations());
+    if (status == exitDone)
+        std::fputs(text.c_str(), stdout);
+    return status;
+}
+
+/// The thumbnail the plug-in hands a host's effect browser, as a PNG; needs no GL.
+int writeThumbnail(host::PluginHost& plugin, const std::string& modulePath, const std::string& outputPath)
+{
+    host::Image thumbnail;
+    std::string error;
+    const bool read = plugin.load(modulePath, error) && plugin.readThumbnail(thumbnail, error);
+    plugin.unload();
+    if (!read || !host::writePngFile(outputPath, thumbnail, error))
+        return fail(exitFailure, error);
+    return reportViolations(plugin.violations());
 }
 
 /// Every frame into a numbered PNG, the last one into a PNG, or every frame into an MP4.
@@ -68,6 +103,9 @@ bool renderOutput(host::PluginHost& plugin, const host::RenderOptions& options, 
                                                  plugin.readOutput(picture);
                                                  if (options.video)
                                                      return video.write(picture, frameError);
+                                                 if (options.thumbnailData)
+                                                     return host::writeThumbnailPixelsFile(options.outputPath, picture,
+                                                                                           frameError);
                                                  const std::string path =
                                                      options.sequence ? host::sequenceFileName(options.outputPath, frame)
                                                                       : options.outputPath;
@@ -104,17 +142,23 @@ int run(const host::RenderOptions& options)
 
     host::PluginHost plugin;
     plugin.strict = options.strict;
-    if (listing) {
-        if (!plugin.load(modulePath, error))
-            return fail(exitFailure, error);
-        return listParameters(plugin, options.listMarkdown);
-    }
+    if (!options.thumbnailPath.empty())
+        return writeThumbnail(plugin, modulePath, options.thumbnailPath);
 
     host::GlContext context;
     if (!context.create(error))
         return fail(exitFailure, "no GL context: " + error);
     if (gl::loadGlFunctions() != 0)
         return fail(exitFailure, "no GL context: the OpenGL 4.1 entry points did not all resolve");
+    if (listing) {
+        if (!plugin.attachGl(listingWidth, listingHeight, error) || !plugin.load(modulePath, error)) {
+            plugin.unload();
+            return fail(exitFailure, error);
+        }
+        const int status = listParameters(plugin, options.listMarkdown);
+        context.destroy();
+        return status;
+    }
     if (!plugin.attachGl(options.width, options.height, error) || !plugin.load(modulePath, error)) {
         plugin.unload();
         return fail(exitFailure, error);
@@ -144,8 +188,6 @@ int run(const host::RenderOptions& options)
     if (!rendered)
         return fail(exitFailure, error);
 
-    for (const host::StateViolation& violation : violations)
-        std::fprintf(stderr, "lettora-render: contract violation: %s\n", host::describeViolation(violation).c_str());
     if (!options.quiet) {
         const char* what = options.sheet == host::SheetKind::looks   ? "sheet of the looks, "
                            : options.sheet == host::SheetKind::fonts ? "sheet of the fonts, "
@@ -154,9 +196,7 @@ int run(const host::RenderOptions& options)
                     options.frames == 1 ? "" : "s", name.c_str(), options.width, options.height,
                     options.framesPerSecond, renderer.c_str(), options.outputPath.c_str());
     }
-    if (!violations.empty())
-        return fail(exitViolations, std::to_string(violations.size()) + " context-state contract violation(s)");
-    return exitDone;
+    return reportViolations(violations);
 }
 
 } // namespace

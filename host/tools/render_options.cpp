@@ -92,6 +92,8 @@ std::string renderUsage()
            "                       name.png      the last frame\n"
            "                       name_%04d.png every frame, numbered from 0 (%d or %0Nd, N 1 to 9)\n"
            "                       name.mp4      every frame as an H.264 clip; needs ffmpeg on PATH\n"
+           "                       name.pixels   the last frame as an FFGL thumbnail's raw values (0xRRGGBBAA,\n"
+           "                                     little-endian, top row first), as the module embeds its own\n"
            "  --frames N         frames to render (default 1); for a sheet, frames per cell\n"
            "  --fps RATE         frame rate; the plug-in's frame step is 1/RATE (default 60)\n"
            "  --size WxH         output size in pixels (default 1920x1080; a sheet cell: 480x270)\n"
@@ -106,11 +108,20 @@ std::string renderUsage()
            "  --input FILE       PNG or JPEG input picture (default: built-in camera stand-in)\n"
            "  --list             print the plug-in's identity and parameter table, render nothing\n"
            "  --list-markdown    print the controls as the README's Markdown table, render nothing\n"
-           "  --no-strict        skip the context-state checks after each call into the plug-in\n"
+           "  --thumbnail FILE   write the thumbnail the plug-in hands a host's effect browser as a PNG,\n"
+           "                     render nothing\n"
+           "  --no-strict        skip the context-state checks after each call into the plug-in and\n"
+           "                     the checks of its thumbnail and event answers\n"
            "  --quiet            no progress bar and no summary line\n"
            "  --help             this text\n"
            "Exit status: 0 done, 1 module, GL, input, output or ffmpeg failure, 2 bad argument,\n"
-           "3 rendered but the plug-in broke the context-state contract.\n";
+           "3 done but the plug-in broke the context-state contract or answered a panel call wrongly.\n";
+}
+
+bool isThumbnailDataFileName(const std::string& path)
+{
+    const std::string ending = ".pixels";
+    return path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 std::string sequenceFileName(const std::string& pattern, int frame)
@@ -144,6 +155,10 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
             options.list = true;
         } else if (argument == "--list-markdown") {
             options.listMarkdown = true;
+        } else if (argument == "--thumbnail") {
+            if (!needValue())
+                return false;
+            options.thumbnailPath = argv[++i];
         } else if (argument == "--no-bar-phase") {
             options.barPhase = false;
         } else if (argument == "--sheet") {
@@ -222,6 +237,8 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
     }
     if (options.help || options.list || options.listMarkdown)
         return true;
+    if (!options.thumbnailPath.empty())
+        return checkOutputFolder(options.thumbnailPath, error);
     FramePattern pattern;
     if (!findFramePattern(options.outputPath, options.sequence, pattern, error))
         return false;
@@ -230,7 +247,12 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
         error = "output name \"" + options.outputPath + "\" is an MP4 and takes no frame number";
         return false;
     }
-    if (options.sheet != SheetKind::none && (options.video || options.sequence)) {
+    options.thumbnailData = isThumbnailDataFileName(options.outputPath);
+    if (options.thumbnailData && options.sequence) {
+        error = "output name \"" + options.outputPath + "\" is thumbnail data and takes no frame number";
+        return false;
+    }
+    if (options.sheet != SheetKind::none && (options.video || options.sequence || options.thumbnailData)) {
         error = "a sheet is one picture: --output must name one PNG file";
         return false;
     }

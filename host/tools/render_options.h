@@ -14,6 +14,7 @@ struct RenderOptions {
     std::string outputPath = "lettora.png"; ///< PNG file, or a %d pattern for a numbered sequence
     bool sequence = false;                  ///< outputPath holds a frame-number pattern
     bool video = false;                     ///< outputPath is an MP4, encoded by ffmpeg
+    bool thumbnailData = false;             ///< outputPath ends in .pixels: raw thumbnail values, not a PNG
     SheetKind sheet = SheetKind::none;      ///< draw a contact sheet instead of plain frames
     int frames = 1;                         ///< frames to render
     double framesPerSecond = 60.0;          ///< frame rate and the plug-in's fixed step
@@ -26,6 +27,7 @@ struct RenderOptions {
     std::string inputPath;                  ///< input picture; empty means the built-in stand-in
     bool list = false;                      ///< print the parameter table instead of rendering
     bool listMarkdown = false;              ///< print the README's control table instead of rendering
+    std::string thumbnailPath;              ///< write the plug-in's thumbnail to this PNG instead of rendering
     bool strict = true;                     ///< check the context-state contract after every call
     bool quiet = false;                     ///< no progress bar and no summary line
     bool help = false;                      ///< print usage and stop
@@ -36,6 +38,9 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
 
 /// The usage text.
 std::string renderUsage();
+
+/// True for an output name ending in ".pixels" (raw thumbnail data).
+bool isThumbnailDataFileName(const std::string& path);
 
 /// The file name of frame `frame` in a sequence pattern ("out_%04d.png" and 7 give "out_0007.png").
 std::string sequenceFileName(const std::string& pattern, int frame);
