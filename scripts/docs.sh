@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates what the README shows from the module itself: the pictures in
-# docs/ (preview, looks sheet, fonts sheet) and the control table between the
-# "controls" markers of README.md (lettora-render --list-markdown).
+# docs/ (preview, looks sheet, fonts sheet, thumbnail), the control table
+# between the "controls" markers of README.md (lettora-render --list-markdown),
+# and the thumbnail the module hands a host's effect browser
+# (effect/thumbnail.pixels, embedded into the module).
 # Builds the two targets it uses in the Linux preset's folder, or in the
 # configured build folder named by LETTORA_BUILD_DIR.
 set -euo pipefail
@@ -21,6 +23,12 @@ mkdir -p docs
 "$render" --quiet --size 320x180 --sheet looks --output docs/looks.png
 "$render" --quiet --size 320x180 --sheet fonts --output docs/fonts.png
 
+# The thumbnail, at the size hosts show it: a short name in a look that stays clear that
+# small. It is embedded as raw values; the README shows what the rebuilt module hands over.
+"$render" --quiet --size 160x120 --set "Names=QOR" --set "Look=Neon Outline" --output effect/thumbnail.pixels
+cmake --build "$build" --target VJQorFX_Lettora lettora-render -j "$(nproc)"
+"$render" --thumbnail docs/thumbnail.png
+
 table=$(mktemp)
 trap 'rm -f "$table" "$table.readme"' EXIT
 "$render" --list-markdown >"$table"
@@ -30,4 +38,5 @@ awk -v table="$table" '
   !skipping { print }
 ' README.md >"$table.readme"
 mv "$table.readme" README.md
-echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png and the control table in README.md."
+echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png, docs/thumbnail.png, effect/thumbnail.pixels" \
+  "and the control table in README.md."

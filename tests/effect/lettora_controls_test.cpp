@@ -1,5 +1,6 @@
 // The 29 controls as a host sees them, asked only through plugMain, and the
-// host's beat information reaching the effect the same way.
+// host's beat information reaching the effect the same way; which of them the
+// host shows when, and the visibility events it takes.
 #include "effect/lettora.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
@@ -98,6 +99,55 @@ TEST(LettoraControls, HostSeesTheTwentyNineControlsInOrder)
     }
 }
 
+// Controls a host leaves out of its panel: "Name Time" but for the timer, the twelve custom
+// colour channels but for the Custom look.
+constexpr uint32_t nameTime = 2;
+constexpr uint32_t change = 1;
+constexpr uint32_t look = 7;
+constexpr float timer = 3.0f;
+constexpr float custom = 9.0f;
+
+std::vector<uint32_t> indices(uint32_t first, uint32_t last)
+{
+    std::vector<uint32_t> list;
+    for (uint32_t index = first; index <= last; ++index)
+        list.push_back(index);
+    return list;
+}
+
+std::vector<uint32_t> joined(std::vector<uint32_t> a, const std::vector<uint32_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<uint32_t> colourChannels = indices(16, 27);
+const std::vector<uint32_t> hiddenAtStart = joined({nameTime}, colourChannels);
+
+/// The controls a host would leave out now; every answer must be 0 or 1.
+std::vector<uint32_t> hiddenControls(void* instance)
+{
+    std::vector<uint32_t> hidden;
+    for (uint32_t index = 0; index < controlTable.size(); ++index) {
+        const uint32_t answer = hostcall::visibility(index, instance);
+        EXPECT_TRUE(answer == FF_TRUE || answer == FF_FALSE) << index << " answered " << answer;
+        if (answer == FF_FALSE)
+            hidden.push_back(index);
+    }
+    return hidden;
+}
+
+TEST(LettoraControls, WithoutAnInstanceNameTimeAndTheCustomColoursStartHidden)
+{
+    ASSERT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
+    // Asked before initialisation, the plug-in initialises itself first, like for all metadata.
+    EXPECT_EQ(hiddenControls(nullptr), hiddenAtStart);
+    EXPECT_EQ(hostcall::visibility(29, nullptr), FF_FAIL);
+    int notAnInstance = 0;
+    EXPECT_EQ(hostcall::visibility(0, &notAnInstance), FF_FAIL);
+    EXPECT_EQ(hostcall::pendingEvents(nullptr), FF_FAIL);
+}
+
 // Instance-level behaviour needs a real GL instance.
 class LettoraInstance : public testgl::GlTest {
 protected:
@@ -183,6 +233,80 @@ TEST_F(LettoraInstance, HostDownbeatSentThroughPlugMainChangesTheName)
     EXPECT_EQ(effect->schedule().nameIndex, 1);
     glDeleteTextures(1, &inputTexture);
     target.release();
+}
+
+/// One host write and what the panel shows after it.
+struct PanelStep {
+    const char* what;                  ///< the user's action
+    uint32_t index;                    ///< control written
+    float value;                       ///< value written
+    std::vector<uint32_t> hidden;      ///< controls hidden afterwards
+    std::vector<uint32_t> events;      ///< visibility events it queued
+};
+
+TEST_F(LettoraInstance, WritesToChangeAndLookShowAndHideTheControlsTheyDrive)
+{
+    // Instantiation pushed every default through the setters: that flipped nothing.
+    EXPECT_EQ(hiddenControls(instance), hiddenAtStart);
+    EXPECT_EQ(hostcall::pendingEvents(instance), 0u);
+    const PanelStep steps[] = {
+        {"Change to Timer", change, timer, colourChannels, {nameTime}},
+        {"Change to Manual", change, 4.0f, hiddenAtStart, {nameTime}},
+        {"Look to Custom", look, custom, {nameTime}, colourChannels},
+        {"Look to Custom once more", look, 8.6f, {nameTime}, {}},
+        {"Change to a value that rounds to Timer", change, 2.7f, {}, {nameTime}},
+        {"Mix", 28, 0.5f, {}, {}},
+        {"Look to Gold Stage", look, 5.0f, colourChannels, colourChannels},
+        {"a hidden colour channel takes a write", 17, 0.25f, colourChannels, {}},
+        {"Name Time while shown", nameTime, 4.0f, colourChannels, {}},
+        {"Change to Every Beat", change, 2.0f, hiddenAtStart, {nameTime}},
+        {"a hidden Name Time takes a write", nameTime, 6.0f, hiddenAtStart, {}},
+        {"Look to Custom again", look, custom, {nameTime}, colourChannels},
+    };
+    for (const PanelStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(hostcall::setFloat(instance, step.index, step.value), FF_SUCCESS);
+        EXPECT_EQ(hiddenControls(instance), step.hidden);
+        EXPECT_EQ(hostcall::pendingEvents(instance), step.events.size());
+        EXPECT_EQ(hostcall::takeVisibilityEvents(instance, 32), step.events);
+    }
+    // Hidden controls kept what they were given and keep working.
+    EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER, 17, instance), 0.25f);
+    EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER, nameTime, instance), 6.0f);
+    EXPECT_EQ(callText(FF_GET_PARAMETER_DISPLAY, nameTime, instance), "6.00");
+    // The prototype still answers what a new instance starts with.
+    EXPECT_EQ(hiddenControls(nullptr), hiddenAtStart);
+}
+
+TEST_F(LettoraInstance, EventQueueHandsOutWhatFitsAndForgetsOnlyThat)
+{
+    ASSERT_EQ(hostcall::setFloat(instance, look, custom), FF_SUCCESS);
+    ASSERT_EQ(hostcall::setFloat(instance, change, timer), FF_SUCCESS);
+    // Shown, hidden and shown again before the host asks: one event per control.
+    ASSERT_EQ(hostcall::setFloat(instance, look, 0.0f), FF_SUCCESS);
+    ASSERT_EQ(hostcall::setFloat(instance, look, custom), FF_SUCCESS);
+    const std::vector<uint32_t> all = joined({nameTime}, colourChannels);
+    // Counting takes nothing, however often.
+    EXPECT_EQ(hostcall::pendingEvents(instance), 13u);
+    EXPECT_EQ(hostcall::pendingEvents(instance), 13u);
+    EXPECT_TRUE(hostcall::takeVisibilityEvents(instance, 0).empty());
+    EXPECT_EQ(hostcall::pendingEvents(instance), 13u);
+    // A smaller array gets the lowest controls first; the rest wait for the next call.
+    EXPECT_EQ(hostcall::takeVisibilityEvents(instance, 5), std::vector<uint32_t>(all.begin(), all.begin() + 5));
+    EXPECT_EQ(hostcall::pendingEvents(instance), 8u);
+    EXPECT_EQ(hostcall::takeVisibilityEvents(instance, 5), std::vector<uint32_t>(all.begin() + 5, all.begin() + 10));
+    EXPECT_EQ(hostcall::takeVisibilityEvents(instance, 5), std::vector<uint32_t>(all.begin() + 10, all.end()));
+    EXPECT_EQ(hostcall::pendingEvents(instance), 0u);
+    EXPECT_TRUE(hostcall::takeVisibilityEvents(instance, 5).empty());
+
+    // Without an instance there is no queue: refused, the record left alone.
+    ASSERT_EQ(hostcall::setFloat(instance, change, 0.0f), FF_SUCCESS);
+    ParamEvent event{7, 7};
+    GetParamEventsStruct orphan{1, &event};
+    EXPECT_EQ(hostcall::callRecord(FF_GET_PARAMETER_EVENTS, &orphan, nullptr), FF_FAIL);
+    EXPECT_EQ(orphan.numEvents, 1u);
+    EXPECT_EQ(event.ParameterNumber, 7u);
+    EXPECT_EQ(hostcall::pendingEvents(instance), 1u) << "the instance's event must still be there";
 }
 
 } // namespace

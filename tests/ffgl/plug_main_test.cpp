@@ -1,11 +1,18 @@
 // The module's host-facing surface, exercised only through plugMain.
+#include "gl/diagnostics.h"
+#include "gl/shader_program.h"
+#include "host/image_files.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -136,6 +143,163 @@ TEST(PlugMain, SetLogCallbackKeepsTheFunction)
     SetLogCallback(log);
     EXPECT_EQ(hostLogCallback(), log);
     SetLogCallback(nullptr);
+}
+
+constexpr uint32_t thumbnailWidth = 160;
+constexpr uint32_t thumbnailHeight = 120;
+
+TEST(PlugMain, ThumbnailSizeFirstThenThePixelsOfTheCommittedPicture)
+{
+    // A host first asks the size with no buffer; what it had in the record does not matter.
+    GetThumbnailStruct query{7, 9, nullptr};
+    ASSERT_EQ(callRecord(FF_GET_THUMBNAIL, &query), FF_SUCCESS);
+    EXPECT_EQ(query.width, thumbnailWidth);
+    EXPECT_EQ(query.height, thumbnailHeight);
+
+    const uint32_t guard = 0xDEADBEEFu;
+    std::vector<uint32_t> pixels(thumbnailWidth * thumbnailHeight + 16, guard);
+    GetThumbnailStruct fetch{thumbnailWidth, thumbnailHeight, pixels.data()};
+    ASSERT_EQ(callRecord(FF_GET_THUMBNAIL, &fetch), FF_SUCCESS);
+    EXPECT_EQ(fetch.width, thumbnailWidth);
+    EXPECT_EQ(fetch.height, thumbnailHeight);
+    for (size_t i = thumbnailWidth * thumbnailHeight; i < pixels.size(); ++i)
+        ASSERT_EQ(pixels[i], guard) << "written past the pixels at " << i;
+
+    host::Image committed;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile(THUMBNAIL_PNG_PATH, committed, error)) << error;
+    ASSERT_EQ(committed.width, int(thumbnailWidth));
+    ASSERT_EQ(committed.height, int(thumbnailHeight));
+    // 0xRRGGBBAA values, top-left first: red in the most significant byte, alpha in the least.
+    int different = 0;
+    for (uint32_t y = 0; y < thumbnailHeight; ++y) {
+        for (uint32_t x = 0; x < thumbnailWidth; ++x) {
+            const uint32_t value = pixels[y * thumbnailWidth + x];
+            const uint8_t* expected = committed.pixel(int(x), int(y));
+            const uint8_t channels[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
+                                         uint8_t(value)};
+            if (std::memcmp(channels, expected, 4) != 0 && ++different <= 3)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << value;
+        }
+    }
+    EXPECT_EQ(different, 0);
+    // Upside down it would not match: the picture's top and bottom rows differ.
+    EXPECT_NE(std::memcmp(committed.pixel(0, 0), committed.pixel(0, int(thumbnailHeight) - 1),
+                          thumbnailWidth * 4),
+              0);
+    EXPECT_EQ(uint8_t(pixels[0]), 255u) << "the thumbnail is opaque";
+}
+
+// ---- the host's log function ----
+
+std::mutex logMutex;
+std::vector<std::string> firstLog;
+std::vector<std::string> secondLog;
+
+void FF_CALL logToFirst(char* text)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    firstLog.emplace_back(text);
+}
+
+void FF_CALL logToSecond(char* text)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    secondLog.emplace_back(text);
+}
+
+std::vector<std::string> nonEmptyLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+class HostLog : public testgl::GlTest {
+protected:
+    void SetUp() override
+    {
+        testgl::GlTest::SetUp();
+        firstLog.clear();
+        secondLog.clear();
+    }
+    void TearDown() override
+    {
+        SetLogCallback(nullptr);
+        program.release();
+        testgl::GlTest::TearDown();
+    }
+
+    /// Builds a shader that cannot compile; returns what the module wrote to standard error.
+    std::string failBuild()
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(program.build("#version 410 core\nvoid main() { undefined(); }\n", "nc_broken"));
+        return testing::internal::GetCapturedStderr();
+    }
+
+    gl::ShaderProgram program;
+};
+
+TEST_F(HostLog, EveryLineOfAReportGoesToTheHostsFunctionOnePerCall)
+{
+    SetLogCallback(logToFirst);
+    const std::string printed = failBuild();
+    ASSERT_EQ(printed.rfind("[QorFX] shader nc_broken failed:\n", 0), 0u) << printed;
+    ASSERT_GE(firstLog.size(), 2u);
+    EXPECT_EQ(firstLog[0], "[QorFX] shader nc_broken failed:");
+    EXPECT_EQ(firstLog, nonEmptyLines(printed)) << "standard error keeps the same lines";
+}
+
+TEST_F(HostLog, ANullFunctionGetsNothingAndALaterFunctionOnlyLaterLines)
+{
+    SetLogCallback(nullptr);
+    const std::string unheard = failBuild();
+    EXPECT_NE(unheard.find("[QorFX] shader nc_broken failed:"), std::string::npos) << "standard error still has it";
+
+    SetLogCallback(logToFirst);
+    const size_t firstReport = nonEmptyLines(failBuild()).size();
+    EXPECT_EQ(firstLog.size(), firstReport);
+    SetLogCallback(logToSecond);
+    failBuild();
+    EXPECT_EQ(firstLog.size(), firstReport) << "the replaced function got later lines";
+    EXPECT_EQ(secondLog.size(), firstReport);
+    SetLogCallback(nullptr);
+    failBuild();
+    EXPECT_EQ(secondLog.size(), firstReport);
+}
+
+TEST_F(HostLog, AFunctionHandedOverFromAnotherThreadWhileLinesAreReported)
+{
+    // The host may set its log function on its own thread while the render thread reports.
+    std::atomic<bool> reporting{true};
+    std::thread host([&] {
+        for (int round = 0; reporting.load(); ++round)
+            SetLogCallback(round % 3 == 0 ? nullptr : round % 3 == 1 ? logToFirst : logToSecond);
+    });
+    testing::internal::CaptureStderr();
+    for (int line = 0; line < 2000; ++line)
+        gl::reportDiagnostic("[QorFX] line " + std::to_string(line) + "\n");
+    testing::internal::GetCapturedStderr();
+    reporting.store(false);
+    host.join();
+    std::lock_guard<std::mutex> lock(logMutex);
+    EXPECT_LE(firstLog.size() + secondLog.size(), 2000u);
+    for (const std::vector<std::string>* log : {&firstLog, &secondLog}) {
+        for (const std::string& line : *log)
+            ASSERT_EQ(line.rfind("[QorFX] line ", 0), 0u) << line;
+    }
 }
 
 // One live instance on a real context.

@@ -1,5 +1,6 @@
 // ShaderProgram on a real context: include expansion, failure reports on
-// stderr, the uniform cache, and what the full-screen shader draws.
+// stderr and to the diagnostic sink, the uniform cache, and what the full-screen shader draws.
+#include "gl/diagnostics.h"
 #include "gl/draw_state.h"
 #include "gl/glsl_snippets.h"
 #include "gl/shader_program.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,8 +196,35 @@ struct FailureCase {
     const char* expectedPrefix;   // first line on stderr
 };
 
+std::vector<std::string> diagnosticLines;
+
+void collectDiagnostic(const char* line)
+{
+    diagnosticLines.emplace_back(line);
+}
+
+/// The lines the diagnostic sink gets for a message: its non-empty lines.
+std::vector<std::string> nonEmptyLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
 {
+    gl::setDiagnosticSink(collectDiagnostic);
     const FailureCase cases[] = {
         {"vertex stage", uvFragment, brokenSource, "nc_out", "[QorFX] shader nc_out failed:\n"},
         {"vertex stage, no name", uvFragment, brokenSource, nullptr, "[QorFX] shader ? failed:\n"},
@@ -208,6 +237,7 @@ TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
         // Start from a linked program: a failed build must also drop it.
         ASSERT_TRUE(program.build(uvFragment, "nc_uv", nullptr)) << program.log;
 
+        diagnosticLines.clear();
         testing::internal::CaptureStderr();
         const bool built = program.build(c.fragment, c.name, c.vertex);
         const std::string printed = testing::internal::GetCapturedStderr();
@@ -216,9 +246,14 @@ TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
         EXPECT_EQ(program.program, 0u) << c.what;
         EXPECT_FALSE(program.log.empty()) << c.what;
         EXPECT_EQ(printed, c.expectedPrefix + program.log + "\n") << c.what;
+        // The host's log gets the same report line by line: the heading, then the driver's lines.
+        ASSERT_GE(diagnosticLines.size(), 2u) << c.what;
+        EXPECT_EQ(diagnosticLines[0] + "\n", c.expectedPrefix) << c.what;
+        EXPECT_EQ(diagnosticLines, nonEmptyLines(printed)) << c.what;
         EXPECT_TRUE(liveShaders.empty()) << c.what << ": a shader object was left behind";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
     }
+    gl::setDiagnosticSink(nullptr);
 }
 
 TEST_F(ShaderProgramTest, SuccessfulBuildDeletesItsShadersAndClearsTheLog)

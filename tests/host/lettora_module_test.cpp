@@ -1,13 +1,21 @@
 // The real effect module through the headless host: identity and the 29
-// controls as a host reads them, and a strict render with option labels.
+// controls as a host reads them, a strict render with option labels, and what
+// a host's browser and panel take from it: the thumbnail, which controls show
+// when, and the event queue.
 
 #include "ffgl/ffgl_abi.h"
+#include "gl/gl_loader.h"
+#include "host/gl_context.h"
+#include "host/image_files.h"
 #include "host/plugin_host.h"
+#include "host/visibility_probe.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -125,6 +133,160 @@ TEST(LettoraModule, ToolFindsTheModuleBesideItAndRendersStrictlyClean)
     EXPECT_NE(result.out.find("3 frames of Qor FX Lettora at 96x54"), std::string::npos) << result.out;
     EXPECT_TRUE(fs::exists(output));
     fs::remove(output);
+}
+
+std::string allViolations(const host::PluginHost& plugin)
+{
+    std::string text;
+    for (const host::StateViolation& violation : plugin.violations())
+        text += host::describeViolation(violation) + "\n";
+    return text;
+}
+
+TEST(LettoraModule, ThumbnailIsTheCommittedPicture)
+{
+    if (!moduleBuilt())
+        GTEST_SKIP() << "the VJQorFX_Lettora module is not built";
+    host::PluginHost plugin;
+    std::string error;
+    ASSERT_TRUE(plugin.load(LETTORA_MODULE_PATH, error)) << error;
+    host::Image thumbnail;
+    ASSERT_TRUE(plugin.readThumbnail(thumbnail, error)) << error;
+    plugin.unload();
+    EXPECT_TRUE(plugin.violations().empty()) << allViolations(plugin);
+    host::Image committed;
+    ASSERT_TRUE(host::loadImageFile(THUMBNAIL_PNG_PATH, committed, error)) << error;
+    ASSERT_EQ(thumbnail.width, 160);
+    ASSERT_EQ(thumbnail.height, 120);
+    EXPECT_TRUE(thumbnail.rgba == committed.rgba) << "the module's thumbnail differs from docs/thumbnail.png";
+    // Its first row is the picture's top row, not its bottom one.
+    EXPECT_EQ(std::memcmp(thumbnail.pixel(0, 0), committed.pixel(0, 0), 160 * 4), 0);
+    EXPECT_NE(std::memcmp(thumbnail.pixel(0, 0), committed.pixel(0, 119), 160 * 4), 0);
+}
+
+/// The module instantiated in the strict host on a context of its own.
+class LettoraPanel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        context = std::make_unique<host::GlContext>();
+        contextError.clear();
+        if (context->create(contextError) && gl::loadGlFunctions() != 0)
+            contextError = "GL entry points did not load";
+    }
+    static void TearDownTestSuite() { context.reset(); }
+
+    void SetUp() override
+    {
+        if (!moduleBuilt())
+            GTEST_SKIP() << "the VJQorFX_Lettora module is not built";
+        ASSERT_TRUE(context->valid()) << contextError;
+        context->makeCurrent();
+        std::string error;
+        ASSERT_TRUE(plugin.attachGl(64, 36, error)) << error;
+        ASSERT_TRUE(plugin.load(LETTORA_MODULE_PATH, error)) << error;
+        ASSERT_TRUE(plugin.instantiate(error)) << error;
+    }
+    void TearDown() override
+    {
+        plugin.unload();
+        EXPECT_TRUE(plugin.violations().empty()) << allViolations(plugin);
+    }
+
+    void set(const std::string& name, const std::string& value)
+    {
+        std::string error;
+        ASSERT_TRUE(plugin.setParameterByName(name, value, error)) << error;
+    }
+
+    /// The parameters of every event taken through an array of `capacity`.
+    std::vector<uint32_t> drain(uint32_t capacity)
+    {
+        std::vector<ffgl::ParamEvent> events;
+        EXPECT_TRUE(plugin.drainParameterEvents(capacity, events));
+        std::vector<uint32_t> parameters;
+        for (const ffgl::ParamEvent& event : events) {
+            EXPECT_EQ(event.eventFlags, ffgl::FF_EVENT_FLAG_VISIBILITY);
+            parameters.push_back(event.ParameterNumber);
+        }
+        return parameters;
+    }
+
+    /// Indices of the controls the instance hides now.
+    std::vector<uint32_t> hidden()
+    {
+        std::vector<uint32_t> list;
+        for (uint32_t index = 0; index < std::size(controls); ++index) {
+            const int shown = plugin.parameterVisibility(index);
+            EXPECT_GE(shown, 0) << index;
+            if (shown == 0)
+                list.push_back(index);
+        }
+        return list;
+    }
+
+    static std::unique_ptr<host::GlContext> context;
+    static std::string contextError;
+    host::PluginHost plugin;
+};
+
+std::unique_ptr<host::GlContext> LettoraPanel::context;
+std::string LettoraPanel::contextError;
+
+std::vector<uint32_t> range(uint32_t first, uint32_t last)
+{
+    std::vector<uint32_t> list;
+    for (uint32_t index = first; index <= last; ++index)
+        list.push_back(index);
+    return list;
+}
+
+TEST_F(LettoraPanel, ChangeAndLookShowTheControlsTheyDriveThroughEvents)
+{
+    const std::vector<uint32_t> colours = range(16, 27);
+    std::vector<uint32_t> atStart = {2};
+    atStart.insert(atStart.end(), colours.begin(), colours.end());
+    std::vector<uint32_t> hiddenByMetadata;
+    for (const host::ParameterInfo& parameter : plugin.metadata().parameters) {
+        if (!parameter.shownAtStart)
+            hiddenByMetadata.push_back(parameter.index);
+    }
+    EXPECT_EQ(hiddenByMetadata, atStart);
+    EXPECT_EQ(hidden(), atStart);
+    EXPECT_TRUE(drain(4).empty()) << "instantiation queued events";
+
+    set("Change", "Timer");
+    EXPECT_EQ(drain(4), std::vector<uint32_t>{2});
+    EXPECT_EQ(hidden(), colours);
+    // Twelve events through an array of five: three calls, each forgetting only what it handed out.
+    set("Look", "Custom");
+    EXPECT_EQ(drain(5), colours);
+    EXPECT_TRUE(hidden().empty());
+    set("Look", "Blue Ice");
+    set("Change", "Every Beat");
+    set("Inside Dark", "0.5");   // hidden now, and still taken
+    std::vector<uint32_t> both = {2};
+    both.insert(both.end(), colours.begin(), colours.end());
+    EXPECT_EQ(drain(5), both);
+    EXPECT_EQ(hidden(), atStart);
+    EXPECT_FLOAT_EQ(plugin.parameterValue(16), 0.5f);
+}
+
+TEST_F(LettoraPanel, ProbeFindsWhichChoiceShowsWhichControl)
+{
+    std::vector<host::ParameterInfo> parameters = plugin.metadata().parameters;
+    std::string error;
+    ASSERT_TRUE(host::probeVisibility(plugin, parameters, error)) << error;
+    for (const host::ParameterInfo& parameter : parameters) {
+        SCOPED_TRACE(parameter.name);
+        const std::string text = host::visibilityText(parameter, parameters);
+        if (parameter.index == 2)
+            EXPECT_EQ(text, "while \"Change\" is Timer");
+        else if (parameter.index >= 16 && parameter.index <= 27)
+            EXPECT_EQ(text, "while \"Look\" is Custom");
+        else
+            EXPECT_EQ(text, "always");
+    }
 }
 
 } // namespace

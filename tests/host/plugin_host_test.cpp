@@ -5,6 +5,7 @@
 #include "gl/gl_loader.h"
 #include "host/gl_context.h"
 #include "host/plugin_host.h"
+#include "host/visibility_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_F(PluginHostTest, ReadsIdentityCapabilitiesAndParameterTable)
     EXPECT_EQ(metadata.capabilities.maxInputs, 1u);
     EXPECT_FALSE(metadata.capabilities.topLeftOrientation);
 
-    ASSERT_EQ(metadata.parameters.size(), 10u);
+    ASSERT_EQ(metadata.parameters.size(), 11u);
     const host::ParameterInfo& level = metadata.parameters[3];
     EXPECT_EQ(level.name, "Level");
     EXPECT_EQ(host::parameterTypeName(level.type), "standard");
@@ -264,6 +265,127 @@ TEST_F(PluginHostTest, RelaxedModeChecksNothing)
     start();
     set("Fault", "Program In Use");
     frame();
+    EXPECT_TRUE(plugin.violations().empty());
+}
+
+// ---- the calls of a host's browser and panel ----
+
+TEST_F(PluginHostTest, ThumbnailValuesAreReadAsRedGreenBlueAlphaFromTheTopLeft)
+{
+    std::string error;
+    ASSERT_TRUE(plugin.load(FAULT_PLUGIN_PATH, error)) << error;
+    host::Image thumbnail;
+    ASSERT_TRUE(plugin.readThumbnail(thumbnail, error)) << error;
+    ASSERT_EQ(thumbnail.width, 4);
+    ASSERT_EQ(thumbnail.height, 2);
+    // The fixture's values: 0xFF0000FF 0x00FF00FF 0x0000FFFF 0xFFFFFF80 / 0x000000FF 0x12345678 ...
+    struct Pixel {
+        int x, y;
+        uint8_t rgba[4];
+    };
+    const Pixel pixels[] = {{0, 0, {255, 0, 0, 255}},   {1, 0, {0, 255, 0, 255}},     {2, 0, {0, 0, 255, 255}},
+                            {3, 0, {255, 255, 255, 128}}, {0, 1, {0, 0, 0, 255}},     {1, 1, {0x12, 0x34, 0x56, 0x78}},
+                            {2, 1, {0x9A, 0xBC, 0xDE, 0xF0}}, {3, 1, {1, 2, 3, 4}}};
+    for (const Pixel& pixel : pixels) {
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_EQ(thumbnail.pixel(pixel.x, pixel.y)[channel], pixel.rgba[channel])
+                << pixel.x << "," << pixel.y << " channel " << channel;
+    }
+    EXPECT_TRUE(plugin.violations().empty()) << allViolations(plugin);
+}
+
+TEST_F(PluginHostTest, VisibilityFollowsTheEventsTheHostTakes)
+{
+    start();
+    EXPECT_FALSE(plugin.metadata().parameters[3].shownAtStart);
+    EXPECT_TRUE(plugin.metadata().parameters[2].shownAtStart);
+    EXPECT_EQ(plugin.parameterVisibility(3), 0);
+    set("Show", "Input");
+    uint32_t pending = 0;
+    ASSERT_TRUE(plugin.pendingParameterEvents(pending));
+    EXPECT_EQ(pending, 1u);
+    std::vector<ffgl::ParamEvent> events;
+    ASSERT_TRUE(plugin.drainParameterEvents(1, events));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].ParameterNumber, 3u);
+    EXPECT_EQ(events[0].eventFlags, ffgl::FF_EVENT_FLAG_VISIBILITY);
+    EXPECT_EQ(plugin.parameterVisibility(3), 1);
+    ASSERT_TRUE(plugin.pendingParameterEvents(pending));
+    EXPECT_EQ(pending, 0u);
+
+    std::vector<host::ParameterInfo> parameters = plugin.metadata().parameters;
+    set("Show", "Tint");
+    ASSERT_TRUE(plugin.drainParameterEvents(4, events));
+    std::string error;
+    ASSERT_TRUE(host::probeVisibility(plugin, parameters, error)) << error;
+    ASSERT_EQ(parameters[3].switches.size(), 1u);
+    EXPECT_EQ(parameters[3].switches[0].decider, 2u);
+    EXPECT_EQ(parameters[3].switches[0].label, "Input");
+    EXPECT_EQ(host::visibilityText(parameters[3], parameters), "while \"Show\" is Input");
+    EXPECT_EQ(host::visibilityText(parameters[2], parameters), "always");
+    EXPECT_TRUE(plugin.violations().empty()) << allViolations(plugin);
+}
+
+/// A wrong answer to a panel call and what the strict host must say about it.
+struct PanelFaultCase {
+    const char* name;       ///< test name
+    const char* fault;      ///< value of the fixture's "Panel Fault"
+    const char* call;       ///< the call blamed
+    const char* item;       ///< what is broken
+    const char* detail;     ///< part of the detail text
+};
+
+const PanelFaultCase panelFaultCases[] = {
+    {"ThumbnailPastItsSize", "1", "FF_GET_THUMBNAIL", "thumbnail", "wrote past the 8 pixels it announced"},
+    {"EventsPastCapacity", "2", "FF_GET_PARAMETER_EVENTS", "parameter events", "more than the capacity of 1"},
+    {"EventsKept", "3", "FF_GET_PARAMETER_EVENTS", "parameter events", "handed out 1 of 1 but still counts 1"},
+    {"EventsWithoutInstance", "5", "FF_GET_PARAMETER_EVENTS", "parameter events", "answered without an instance"},
+};
+
+class PanelFaultTest : public PluginHostTest, public ::testing::WithParamInterface<PanelFaultCase> {
+};
+
+TEST_P(PanelFaultTest, StrictHostNamesTheWrongAnswer)
+{
+    const PanelFaultCase& test = GetParam();
+    start();
+    set("Panel Fault", test.fault);
+    set("Show", "Input");
+    host::Image thumbnail;
+    std::string error;
+    EXPECT_TRUE(plugin.readThumbnail(thumbnail, error)) << error;
+    std::vector<ffgl::ParamEvent> events;
+    plugin.drainParameterEvents(1, events);
+    ASSERT_FALSE(plugin.violations().empty());
+    const host::StateViolation& violation = plugin.violations().front();
+    EXPECT_EQ(violation.call, test.call);
+    EXPECT_EQ(violation.item, test.item);
+    EXPECT_NE(violation.detail.find(test.detail), std::string::npos) << violation.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPanelFault, PanelFaultTest, ::testing::ValuesIn(panelFaultCases),
+                         [](const ::testing::TestParamInfo<PanelFaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PluginHostTest, ProbeRefusesAVisibilityChangeWithoutAnEvent)
+{
+    start();
+    set("Panel Fault", "4");
+    std::vector<host::ParameterInfo> parameters = plugin.metadata().parameters;
+    std::string error;
+    EXPECT_FALSE(host::probeVisibility(plugin, parameters, error));
+    EXPECT_NE(error.find("\"Level\" was shown after setting \"Show\" = Input without a visibility event"),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(PluginHostTest, RelaxedModeDoesNotCheckThePanelAnswers)
+{
+    plugin.strict = false;
+    start();
+    set("Panel Fault", "2");
+    set("Show", "Input");
+    std::vector<ffgl::ParamEvent> events;
+    EXPECT_FALSE(plugin.drainParameterEvents(1, events)) << "an answer past the capacity is still refused";
     EXPECT_TRUE(plugin.violations().empty());
 }
 

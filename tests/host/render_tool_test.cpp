@@ -105,6 +105,12 @@ const ErrorCase errorCases[] = {
      "the module has no option parameter \"Look\" to make a sheet of"},
     {"MarkdownForAModuleWithoutNotes", {"--module", "{fault}", "--list-markdown"}, {}, 1,
      "no description for control \"Fault\""},
+    {"ThumbnailOfAModuleWithoutPlugMain", {"--module", "{noentry}", "--thumbnail", "{dir}/thumbnail.png"}, {}, 1,
+     "does not export plugMain"},
+    {"ThumbnailIntoAMissingFolder", {"--module", "{fault}", "--thumbnail", "{dir}/missing/thumbnail.png"}, {}, 2,
+     "output folder {dir}/missing does not exist"},
+    {"ThumbnailDataWithFrameNumber", {"--output", "{dir}/frame_%02d.pixels"}, {}, 2,
+     "is thumbnail data and takes no frame number"},
 };
 
 class RenderToolErrorTest : public RenderToolTest, public ::testing::WithParamInterface<ErrorCase> {
@@ -169,7 +175,7 @@ TEST_F(RenderToolTest, ListShowsTheParameterTableAsAHostSeesIt)
     ASSERT_GE(lines.size(), 15u) << result.out;
     EXPECT_EQ(lines[0], "Fault Fixture [QFxT] effect, FFGL 2.1, version 1.2");
     EXPECT_EQ(lines[3], "inputs 1 to 1, set time yes, top-left textures no");
-    EXPECT_EQ(lines[4], "parameters: 10");
+    EXPECT_EQ(lines[4], "parameters: 11");
     EXPECT_EQ(lines[5].rfind("index  name", 0), 0u) << lines[5];
     // Columns: index, name, type, default, range, group, labels.
     EXPECT_NE(lines[8].find("Show"), std::string::npos);
@@ -177,8 +183,84 @@ TEST_F(RenderToolTest, ListShowsTheParameterTableAsAHostSeesIt)
     EXPECT_NE(lines[8].find("0 Tint | 1 Input"), std::string::npos) << lines[8];
     EXPECT_NE(lines[9].find("1.5"), std::string::npos) << lines[9];
     EXPECT_NE(lines[9].find("0.2 to 10"), std::string::npos) << lines[9];
+    // Found on an instance: the fixture shows "Level" only while "Show" is Input.
+    EXPECT_NE(lines[9].find("while \"Show\" is Input"), std::string::npos) << lines[9];
+    EXPECT_NE(lines[8].find("always"), std::string::npos) << lines[8];
     EXPECT_NE(lines[14].find("\"ALPHA BETA\""), std::string::npos) << lines[14];
     EXPECT_TRUE(filesInFolder().empty());
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST_F(RenderToolTest, ThumbnailIsWrittenAsTheHostReadsIt)
+{
+    const hosttest::ProcessResult fixture = render({"--module", "{fault}", "--thumbnail", "{dir}/fixture.png"});
+    ASSERT_EQ(fixture.exitCode, 0) << fixture.err;
+    host::Image image;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile((folder / "fixture.png").string(), image, error)) << error;
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 2);
+    EXPECT_EQ(std::vector<uint8_t>(image.pixel(3, 0), image.pixel(3, 0) + 4), (std::vector<uint8_t>{255, 255, 255, 128}));
+
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    const hosttest::ProcessResult module = render({"--module", LETTORA_MODULE_PATH, "--thumbnail", "{dir}/module.png"});
+    ASSERT_EQ(module.exitCode, 0) << module.err;
+    EXPECT_EQ(module.err, "");
+    EXPECT_EQ(fileText(folder / "module.png"), fileText(THUMBNAIL_PNG_PATH))
+        << "the module's thumbnail differs from docs/thumbnail.png: run bash scripts/docs.sh";
+}
+
+TEST_F(RenderToolTest, ThumbnailDataHoldsTheLastFrameAsLittleEndianValues)
+{
+    const hosttest::ProcessResult result =
+        render({"--module", "{fault}", "--size", "3x2", "--quiet", "--output", "{dir}/frame.pixels"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string bytes = fileText(folder / "frame.pixels");
+    ASSERT_EQ(bytes.size(), 3u * 2u * 4u);
+    // The fixture's tint 0.25, 0.5, 0.75, opaque: 0x4080BFFF, stored alpha first.
+    for (size_t pixel = 0; pixel < 6; ++pixel) {
+        const auto* value = reinterpret_cast<const uint8_t*>(bytes.data() + pixel * 4);
+        EXPECT_EQ(value[0], 255) << pixel;
+        EXPECT_NEAR(value[1], 191, 1) << pixel;
+        EXPECT_NEAR(value[2], 128, 1) << pixel;
+        EXPECT_NEAR(value[3], 64, 1) << pixel;
+    }
+}
+
+TEST_F(RenderToolTest, PrintsTheLinesThePluginSendsToItsLog)
+{
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    // Mesa announcing GLSL 4.00 only: the module's "#version 410 core" programs do not build.
+    const hosttest::ProcessResult result =
+        render({"--module", LETTORA_MODULE_PATH, "--size", "32x18", "--output", "{dir}/out.png"},
+               {{"MESA_GL_VERSION_OVERRIDE", "4.5"}, {"MESA_GLSL_VERSION_OVERRIDE", "400"}});
+    if (result.exitCode == 0)
+        GTEST_SKIP() << "this driver builds the shaders even when it announces GLSL 4.00";
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> moduleLines;
+    std::vector<std::string> echoed;
+    const std::string echo = "[plug-in log] ";
+    for (const std::string& line : hosttest::splitLines(result.err)) {
+        if (line.rfind(echo, 0) == 0)
+            echoed.push_back(line.substr(echo.size()));
+        else if (!line.empty() && line.rfind("lettora-render: ", 0) != 0)
+            moduleLines.push_back(line);
+    }
+    ASSERT_GE(moduleLines.size(), 2u) << result.err;
+    EXPECT_EQ(moduleLines[0].rfind("[QorFX] ", 0), 0u) << result.err;
+    EXPECT_EQ(echoed, moduleLines) << result.err;
+    EXPECT_NE(result.err.find("lettora-render: error: plug-in Qor FX Lettora failed FF_INSTANTIATE_GL"),
+              std::string::npos)
+        << result.err;
 }
 
 /// A stand-in for ffmpeg: keeps its arguments and copies standard input to
@@ -194,14 +276,6 @@ void writeFakeFfmpeg(const fs::path& folder, int exitStatus)
                              "exit "
                           << exitStatus << "\n";
     fs::permissions(script, fs::perms::owner_all);
-}
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 TEST_F(RenderToolTest, ClipStreamsEveryFrameToFfmpegAsRawRgba)

@@ -1,7 +1,10 @@
 // The Windows build for real: lettora-render.exe loads VJQorFX_Lettora.dll
 // inside a Windows process (Wine, on a private Xvfb display), lists the same
-// parameters as the native module, renders on a WGL core context with the
-// strict checks clean, and draws the same picture as the native Linux module.
+// parameters as the native module (with when each is shown, found through the
+// DLL's visibility answers and event queue), hands over the committed
+// thumbnail, sends its failure lines to the host's log, renders on a WGL core
+// context with the strict checks clean, and draws the same picture as the
+// native Linux module.
 
 #include "host/image_files.h"
 #include "run_process.h"
@@ -100,16 +103,19 @@ protected:
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     }
 
-    static hosttest::ProcessResult runWindowsTool(const std::vector<std::string>& arguments)
+    static hosttest::ProcessResult runWindowsTool(const std::vector<std::string>& arguments,
+                                                  const hosttest::EnvironmentChanges& extraEnvironment = {})
     {
         std::vector<std::string> command = {"wine", tool.string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        hosttest::ProcessResult result = hosttest::runProcess(command, environment, work.string());
+        hosttest::EnvironmentChanges changes = environment;
+        changes.insert(changes.end(), extraEnvironment.begin(), extraEnvironment.end());
+        hosttest::ProcessResult result = hosttest::runProcess(command, changes, work.string());
         // The tool itself exits 0 to 3; anything else is Wine failing to start the program
         // (seen once on a loaded machine), which is retried once rather than blamed on the DLL.
         if (result.exitCode > 3) {
             std::fprintf(stderr, "wine exited %d before the tool ran; retrying once\n", result.exitCode);
-            result = hosttest::runProcess(command, environment, work.string());
+            result = hosttest::runProcess(command, changes, work.string());
         }
         return result;
     }
@@ -146,13 +152,63 @@ std::string joinLines(const std::string& text)
 
 TEST_F(WineRenderTest, DllReportsTheSameIdentityAndParametersAsTheNativeModule)
 {
-    // No --module: the tool finds the DLL next to itself, as a user would run it.
+    // No --module: the tool finds the DLL next to itself, as a user would run it. Listing,
+    // it instantiates the DLL and sets every option in turn: the visibility answers before
+    // and after each write, the events taken four at a time (a "Look" of Custom queues
+    // twelve) and the strict checks of the queue (counting takes nothing, what is handed
+    // out is forgotten, no answer without an instance) all run inside the DLL.
     const hosttest::ProcessResult windows = runWindowsTool({"--list"});
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     const hosttest::ProcessResult native = runNativeTool({"--list"});
     ASSERT_EQ(native.exitCode, 0) << native.err;
     EXPECT_EQ(joinLines(windows.out).rfind("Qor FX Lettora [Q7LT] effect, FFGL 2.1", 0), 0u) << windows.out;
     EXPECT_EQ(joinLines(windows.out), joinLines(native.out));
+    size_t timer = 0;
+    size_t custom = 0;
+    for (const std::string& line : hosttest::splitLines(windows.out)) {
+        timer += line.find("while \"Change\" is Timer") != std::string::npos ? 1 : 0;
+        custom += line.find("while \"Look\" is Custom") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(timer, 1u) << windows.out;
+    EXPECT_EQ(custom, 12u) << windows.out;
+}
+
+TEST_F(WineRenderTest, DllHandsOverTheCommittedThumbnail)
+{
+    const hosttest::ProcessResult windows = runWindowsTool({"--thumbnail", windowsPath(work / "thumbnail.png")});
+    ASSERT_EQ(windows.exitCode, 0) << windows.err;
+    EXPECT_EQ(windows.err.find("contract violation"), std::string::npos) << windows.err;
+    host::Image fromDll;
+    host::Image committed;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile((work / "thumbnail.png").string(), fromDll, error)) << error;
+    ASSERT_TRUE(host::loadImageFile(THUMBNAIL_PNG_PATH, committed, error)) << error;
+    EXPECT_EQ(fromDll.width, 160);
+    EXPECT_EQ(fromDll.height, 120);
+    EXPECT_TRUE(fromDll.rgba == committed.rgba) << "the DLL's thumbnail differs from docs/thumbnail.png";
+}
+
+TEST_F(WineRenderTest, DllSendsItsFailureLinesToTheHostsLog)
+{
+    // Mesa (behind Wine's OpenGL) announcing GLSL 4.00 only: the programs do not build.
+    const hosttest::ProcessResult windows =
+        runWindowsTool({"--size", "32x18", "--output", windowsPath(work / "failed.png")},
+                       {{"MESA_GL_VERSION_OVERRIDE", "4.5"}, {"MESA_GLSL_VERSION_OVERRIDE", "400"}});
+    if (windows.exitCode == 0)
+        GTEST_SKIP() << "this driver builds the shaders even when it announces GLSL 4.00";
+    ASSERT_EQ(windows.exitCode, 1) << windows.err;
+    std::vector<std::string> dllLines;
+    std::vector<std::string> echoed;
+    const std::string echo = "[plug-in log] ";
+    for (const std::string& line : hosttest::splitLines(windows.err)) {
+        if (line.rfind(echo, 0) == 0)
+            echoed.push_back(line.substr(echo.size()));
+        else if (!line.empty() && line.rfind("lettora-render: ", 0) != 0)
+            dllLines.push_back(line);
+    }
+    ASSERT_GE(dllLines.size(), 2u) << windows.err;
+    EXPECT_EQ(dllLines[0].rfind("[QorFX] ", 0), 0u) << windows.err;
+    EXPECT_EQ(echoed, dllLines) << windows.err;
 }
 
 // A smoke subset of the effect's looks, fits, transitions, fonts and the mix: the DLL

@@ -5,7 +5,10 @@
 #include "ffgl/ffgl_abi.h"
 #include "ffgl/plug_main.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 namespace hostcall {
 
@@ -78,6 +81,39 @@ inline std::string callString(uint32_t code, uint32_t index, uint32_t capacity =
     if (callRecord(code, &request) != ffgl::FF_SUCCESS)
         return "<fail>";
     return std::string(buffer.c_str());
+}
+
+/// FF_GET_PARAMETER_VISIBILITY: 1 shown, 0 hidden, FF_FAIL refused; null instance asks for a new instance's start.
+inline uint32_t visibility(uint32_t index, void* instance)
+{
+    return callValue(ffgl::FF_GET_PARAMETER_VISIBILITY, index, instance);
+}
+
+/// FF_GET_PARAMETER_EVENTS with a null array: the number pending (FF_FAIL when refused).
+inline uint32_t pendingEvents(void* instance)
+{
+    ffgl::GetParamEventsStruct request{0, nullptr};
+    if (callRecord(ffgl::FF_GET_PARAMETER_EVENTS, &request, instance) != ffgl::FF_SUCCESS)
+        return ffgl::FF_FAIL;
+    return request.numEvents;
+}
+
+/// Parameter numbers of the events the plug-in writes into an array of `capacity`; every
+/// event must carry exactly the visibility flag and the slot past the capacity stays untouched.
+inline std::vector<uint32_t> takeVisibilityEvents(void* instance, uint32_t capacity)
+{
+    const ffgl::ParamEvent untouched{0xABCDu, 0xABCDu};
+    std::vector<ffgl::ParamEvent> events(static_cast<size_t>(capacity) + 1, untouched);
+    ffgl::GetParamEventsStruct request{capacity, events.data()};
+    EXPECT_EQ(callRecord(ffgl::FF_GET_PARAMETER_EVENTS, &request, instance), ffgl::FF_SUCCESS);
+    EXPECT_LE(request.numEvents, capacity);
+    EXPECT_EQ(events[capacity].ParameterNumber, untouched.ParameterNumber) << "written past the capacity";
+    std::vector<uint32_t> parameters;
+    for (uint32_t i = 0; i < request.numEvents && i < capacity; ++i) {
+        EXPECT_EQ(events[i].eventFlags, ffgl::FF_EVENT_FLAG_VISIBILITY) << "parameter " << events[i].ParameterNumber;
+        parameters.push_back(events[i].ParameterNumber);
+    }
+    return parameters;
 }
 
 /// Creates an instance on the current context; null when the plug-in refused.
