@@ -2,7 +2,8 @@
 // A headless FFGL host: drives one plug-in module through the same calls, in
 // the same order, as a VJ application does, rendering into its own
 // framebuffer. In strict mode every call into the plug-in is followed by a
-// check of the context-state contract.
+// check of the context-state contract, and the answers to the thumbnail and
+// parameter event calls are checked against the ABI.
 
 #include "ffgl/ffgl_abi.h"
 #include "host/context_state_check.h"

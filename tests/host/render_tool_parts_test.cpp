@@ -1,5 +1,6 @@
 // The pieces of lettora-render that need no GL: the label font, the sheet
-// layout, the sheet plans, the README control table and the ffmpeg command.
+// layout, the sheet plans, the README control table with the wording of when
+// a control shows, and the ffmpeg command.
 
 #include "ffgl/ffgl_abi.h"
 #include "host/tools/contact_sheet.h"
@@ -7,6 +8,7 @@
 #include "host/tools/label_font.h"
 #include "host/tools/sheet_plan.h"
 #include "host/tools/video_pipe.h"
+#include "host/visibility_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -162,21 +164,58 @@ TEST(ControlTable, AColourIsOneRowAndTextsAreEscaped)
     names.type = ffgl::FF_TYPE_TEXT;
     names.defaultText = "ANNA|BEN";
     names.group = "Names";
-    metadata.parameters = {names, channel("Inside Dark", ffgl::FF_TYPE_RED, 0, 1),
-                           channel("Inside Dark_green", ffgl::FF_TYPE_GREEN, 0, 2),
-                           channel("Inside Dark_blue", ffgl::FF_TYPE_BLUE, 0.05f, 3)};
+    metadata.parameters = {names, option("Look", {"Red LED", "Custom"}, 1),
+                           channel("Inside Dark", ffgl::FF_TYPE_RED, 0, 2),
+                           channel("Inside Dark_green", ffgl::FF_TYPE_GREEN, 0, 3),
+                           channel("Inside Dark_blue", ffgl::FF_TYPE_BLUE, 0.05f, 4)};
+    // The row of a colour says when its channels show, as its red channel does.
+    metadata.parameters[2].shownAtStart = false;
+    metadata.parameters[2].switches = {host::VisibilitySwitch{1, 1.0f, "Custom"}};
     std::string table;
     std::string error;
     ASSERT_TRUE(host::formatControlTable(metadata, table, error)) << error;
     const std::vector<std::string> expectedStarts = {
-        "| # | Control |", "|---|", "| 0 | Names | Names | text | `ANNA\\|BEN` | any text | ",
-        "| 1-3 | Inside Dark | Custom Colors | colour (red, green, blue) | 0, 0, 0.05 | 0 to 1 each | Custom look: "};
+        "| # | Control | Group | Kind | Default | Range or choices | Shown | What it does |", "|---|",
+        "| 0 | Names | Names | text | `ANNA\\|BEN` | any text | always | ",
+        "| 1 | Look |  | choice | Red LED | Red LED, Custom | always | ",
+        "| 2-4 | Inside Dark | Custom Colors | colour (red, green, blue) | 0, 0, 0.05 | 0 to 1 each | "
+        "while \"Look\" is Custom | Custom look: "};
     size_t at = 0;
     for (const std::string& start : expectedStarts) {
         EXPECT_EQ(table.compare(at, start.size(), start), 0) << table.substr(at);
         at = table.find('\n', at) + 1;
     }
     EXPECT_EQ(at, table.size()) << table;
+}
+
+/// Visibility found by probing and how listings word it.
+struct VisibilityCase {
+    const char* what;                              ///< the situation
+    bool shownAtStart;                             ///< answer without an instance
+    std::vector<host::VisibilitySwitch> switches;  ///< values that flip it
+    const char* text;                              ///< expected wording
+};
+
+TEST(VisibilityText, SaysWhenAParameterIsShown)
+{
+    const std::vector<host::ParameterInfo> parameters = {option("Change", {"Bar", "Timer", "Manual"}),
+                                                         option("Look", {"Red", "Custom"}, 1)};
+    const VisibilityCase cases[] = {
+        {"never flips", true, {}, "always"},
+        {"hidden and never shown", false, {}, "never"},
+        {"one value", false, {{0, 1.0f, "Timer"}}, "while \"Change\" is Timer"},
+        {"two values of one control", false, {{0, 1.0f, "Timer"}, {0, 2.0f, "Manual"}},
+         "while \"Change\" is Timer or Manual"},
+        {"values of two controls", false, {{0, 1.0f, "Timer"}, {1, 1.0f, "Custom"}},
+         "while \"Change\" is Timer; \"Look\" is Custom"},
+        {"shown but for one value", true, {{1, 1.0f, "Custom"}}, "except while \"Look\" is Custom"},
+    };
+    for (const VisibilityCase& c : cases) {
+        host::ParameterInfo parameter;
+        parameter.shownAtStart = c.shownAtStart;
+        parameter.switches = c.switches;
+        EXPECT_EQ(host::visibilityText(parameter, parameters), c.text) << c.what;
+    }
 }
 
 TEST(ControlTable, AControlWithoutANoteIsAnError)
