@@ -2,11 +2,13 @@
 // host's beat information reaching the effect the same way; which of them the
 // host shows when, and the visibility events it takes.
 #include "effect/lettora.h"
+#include "host/image_files.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,51 @@ TEST(LettoraControls, WithoutAnInstanceNameTimeAndTheCustomColoursStartHidden)
     int notAnInstance = 0;
     EXPECT_EQ(hostcall::visibility(0, &notAnInstance), FF_FAIL);
     EXPECT_EQ(hostcall::pendingEvents(nullptr), FF_FAIL);
+}
+
+constexpr uint32_t thumbnailWidth = 160;
+constexpr uint32_t thumbnailHeight = 120;
+
+TEST(LettoraControls, ThumbnailIsTheCommittedPictureTopRowFirst)
+{
+    // A host first asks the size with no buffer; what it had in the record does not matter.
+    GetThumbnailStruct query{7, 9, nullptr};
+    ASSERT_EQ(hostcall::callRecord(FF_GET_THUMBNAIL, &query), FF_SUCCESS);
+    EXPECT_EQ(query.width, thumbnailWidth);
+    EXPECT_EQ(query.height, thumbnailHeight);
+
+    const uint32_t guard = 0xDEADBEEFu;
+    std::vector<uint32_t> pixels(thumbnailWidth * thumbnailHeight + 16, guard);
+    GetThumbnailStruct fetch{thumbnailWidth, thumbnailHeight, pixels.data()};
+    ASSERT_EQ(hostcall::callRecord(FF_GET_THUMBNAIL, &fetch), FF_SUCCESS);
+    EXPECT_EQ(fetch.width, thumbnailWidth);
+    EXPECT_EQ(fetch.height, thumbnailHeight);
+    for (size_t i = thumbnailWidth * thumbnailHeight; i < pixels.size(); ++i)
+        ASSERT_EQ(pixels[i], guard) << "written past the pixels at " << i;
+
+    host::Image committed;
+    std::string error;
+    ASSERT_TRUE(host::loadImageFile(THUMBNAIL_PNG_PATH, committed, error)) << error;
+    ASSERT_EQ(committed.width, int(thumbnailWidth));
+    ASSERT_EQ(committed.height, int(thumbnailHeight));
+    // 0xRRGGBBAA values, top-left first: red in the most significant byte, alpha in the least.
+    int different = 0;
+    for (uint32_t y = 0; y < thumbnailHeight; ++y) {
+        for (uint32_t x = 0; x < thumbnailWidth; ++x) {
+            const uint32_t value = pixels[y * thumbnailWidth + x];
+            const uint8_t* expected = committed.pixel(int(x), int(y));
+            const uint8_t channels[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
+                                         uint8_t(value)};
+            if (std::memcmp(channels, expected, 4) != 0 && ++different <= 3)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << value;
+        }
+    }
+    EXPECT_EQ(different, 0);
+    // Upside down it would not match: the picture's top and bottom rows differ.
+    EXPECT_NE(std::memcmp(committed.pixel(0, 0), committed.pixel(0, int(thumbnailHeight) - 1),
+                          thumbnailWidth * 4),
+              0);
+    EXPECT_EQ(uint8_t(pixels[0]), 255u) << "the thumbnail is opaque";
 }
 
 // Instance-level behaviour needs a real GL instance.

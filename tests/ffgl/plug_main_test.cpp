@@ -1,7 +1,9 @@
-// The module's host-facing surface, exercised only through plugMain.
+// The FFGL layer's host-facing surface, exercised only through plugMain, with a
+// small test effect registered in place of the real one: what the layer answers
+// must follow from the registration and the framework, whatever the effect.
 #include "gl/diagnostics.h"
 #include "gl/shader_program.h"
-#include "host/image_files.h"
+#include "tests/ffgl/layer_test_plugin.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
 
@@ -20,29 +22,26 @@ using namespace ffgl;
 using hostcall::callRecord;
 using hostcall::callValue;
 
-TEST(PlugMain, AnnouncesItsIdentity)
+TEST(PlugMain, AnnouncesTheRegisteredIdentity)
 {
     const FFMixed result = plugMain(FF_GET_INFO, hostcall::value(0), nullptr);
     const auto* info = static_cast<const PluginInfoStruct*>(result.PointerValue);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->APIMajorVersion, 2u);
     EXPECT_EQ(info->APIMinorVersion, 1u);
-    EXPECT_EQ(std::string(info->PluginUniqueID, 4), "Q7LT");
-    const char expectedName[16] = "Qor FX Lettora";   // zero-padded to the field
+    EXPECT_EQ(std::string(info->PluginUniqueID, 4), layertest::uniqueId);
+    char expectedName[16] = {};   // zero-padded to the field
+    std::memcpy(expectedName, layertest::pluginName, std::strlen(layertest::pluginName));
     EXPECT_EQ(std::memcmp(info->PluginName, expectedName, sizeof expectedName), 0);
     EXPECT_EQ(info->PluginType, static_cast<uint32_t>(FF_EFFECT));
 
     const auto* extended = static_cast<const PluginExtendedInfoStruct*>(
         plugMain(FF_GET_EXTENDED_INFO, hostcall::value(0), nullptr).PointerValue);
     ASSERT_NE(extended, nullptr);
-    EXPECT_EQ(extended->PluginMajorVersion, 1u);
-    EXPECT_EQ(extended->PluginMinorVersion, 0u);
-    EXPECT_EQ(std::string(extended->Description).rfind(
-                  "Giant names filling the LED wall with the live camera inside the letters: 10 looks, 12 fonts, "
-                  "beat sync. ",
-                  0),
-              0u);
-    EXPECT_EQ(std::string(extended->About).rfind("QorVJ - Qor FX - ", 0), 0u);
+    EXPECT_EQ(extended->PluginMajorVersion, 3u);
+    EXPECT_EQ(extended->PluginMinorVersion, 7u);
+    EXPECT_STREQ(extended->Description, layertest::description);
+    EXPECT_STREQ(extended->About, layertest::about);
     EXPECT_EQ(extended->FreeFrameExtendedDataSize, 0u);
     EXPECT_EQ(extended->FreeFrameExtendedDataBlock, nullptr);
 }
@@ -66,25 +65,25 @@ TEST(PlugMain, AnswersCapabilities)
 TEST(PlugMain, MetadataBeforeAndAfterInitialisation)
 {
     ASSERT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
-    EXPECT_EQ(callValue(FF_GET_NUM_PARAMETERS, 0), 29u);   // initialises itself first
+    EXPECT_EQ(callValue(FF_GET_NUM_PARAMETERS, 0), layertest::ControlCount);   // initialises itself first
     EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
     EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
     EXPECT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
-    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER_NAME, 28), "Mix");
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER_NAME, layertest::ControlCount - 1), "Tint_blue");
 }
 
 TEST(PlugMain, GroupNamesAreCopiedWithoutTerminator)
 {
     char buffer[8];
     std::memset(buffer, '#', sizeof buffer);
-    GetStringStruct request{7, {buffer, 3}};
+    GetStringStruct request{layertest::Shape, {buffer, 3}};
     ASSERT_EQ(callRecord(FF_GET_PARAM_GROUP, &request), FF_SUCCESS);
-    EXPECT_EQ(std::string(buffer, 4), "Loo#");
+    EXPECT_EQ(std::string(buffer, 4), "Mot#");
     request.stringStruct.maxToWrite = 0;
     EXPECT_EQ(callRecord(FF_GET_PARAM_GROUP, &request), FF_FAIL);
     request.stringStruct = {nullptr, 8};
     EXPECT_EQ(callRecord(FF_GET_PARAM_GROUP, &request), FF_FAIL);
-    GetStringStruct outOfRange{29, {buffer, 8}};
+    GetStringStruct outOfRange{layertest::ControlCount, {buffer, 8}};
     EXPECT_EQ(callRecord(FF_GET_PARAM_GROUP, &outOfRange), FF_FAIL);
 }
 
@@ -95,14 +94,14 @@ TEST(PlugMain, UnknownIndicesFail)
                                    FF_GET_PARAMETER_VISIBILITY, FF_GET_NUM_ELEMENT_SEPARATORS,
                                    FF_GET_NUM_FILE_PARAMETER_EXTENSIONS};
     for (uint32_t code : indexCodes) {
-        EXPECT_EQ(callValue(code, 29), FF_FAIL) << code;
+        EXPECT_EQ(callValue(code, layertest::ControlCount), FF_FAIL) << code;
         EXPECT_EQ(callValue(code, 0xFFFFFFFFu), FF_FAIL) << code;
     }
-    GetParameterElementStruct noElement{1, 5};
+    GetParameterElementStruct noElement{layertest::Shape, 5};
     EXPECT_EQ(callRecord(FF_GET_PARAMETER_ELEMENT_NAME, &noElement), FF_FAIL);
-    GetParameterElementStruct notAnOption{2, 0};
+    GetParameterElementStruct notAnOption{layertest::Enabled, 0};
     EXPECT_EQ(callRecord(FF_GET_PARAMETER_ELEMENT_VALUE, &notAnOption), FF_FAIL);
-    GetRangeStruct range{29, {0.0f, 0.0f}};
+    GetRangeStruct range{layertest::ControlCount, {0.0f, 0.0f}};
     EXPECT_EQ(callRecord(FF_GET_RANGE, &range), FF_FAIL);
 }
 
@@ -145,49 +144,67 @@ TEST(PlugMain, SetLogCallbackKeepsTheFunction)
     SetLogCallback(nullptr);
 }
 
-constexpr uint32_t thumbnailWidth = 160;
-constexpr uint32_t thumbnailHeight = 120;
-
-TEST(PlugMain, ThumbnailSizeFirstThenThePixelsOfTheCommittedPicture)
+TEST(PlugMain, ThumbnailSizeFirstThenTheRegisteredPixels)
 {
     // A host first asks the size with no buffer; what it had in the record does not matter.
     GetThumbnailStruct query{7, 9, nullptr};
     ASSERT_EQ(callRecord(FF_GET_THUMBNAIL, &query), FF_SUCCESS);
-    EXPECT_EQ(query.width, thumbnailWidth);
-    EXPECT_EQ(query.height, thumbnailHeight);
+    EXPECT_EQ(query.width, layertest::thumbnailWidth);
+    EXPECT_EQ(query.height, layertest::thumbnailHeight);
 
     const uint32_t guard = 0xDEADBEEFu;
-    std::vector<uint32_t> pixels(thumbnailWidth * thumbnailHeight + 16, guard);
-    GetThumbnailStruct fetch{thumbnailWidth, thumbnailHeight, pixels.data()};
+    const uint32_t count = layertest::thumbnailWidth * layertest::thumbnailHeight;
+    std::vector<uint32_t> pixels(count + 4, guard);
+    GetThumbnailStruct fetch{layertest::thumbnailWidth, layertest::thumbnailHeight, pixels.data()};
     ASSERT_EQ(callRecord(FF_GET_THUMBNAIL, &fetch), FF_SUCCESS);
-    EXPECT_EQ(fetch.width, thumbnailWidth);
-    EXPECT_EQ(fetch.height, thumbnailHeight);
-    for (size_t i = thumbnailWidth * thumbnailHeight; i < pixels.size(); ++i)
-        ASSERT_EQ(pixels[i], guard) << "written past the pixels at " << i;
+    EXPECT_EQ(fetch.width, layertest::thumbnailWidth);
+    EXPECT_EQ(fetch.height, layertest::thumbnailHeight);
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(pixels[i], layertest::thumbnailPixels[i]) << "pixel " << i;
+    for (size_t i = count; i < pixels.size(); ++i)
+        EXPECT_EQ(pixels[i], guard) << "written past the pixels at " << i;
+}
 
-    host::Image committed;
-    std::string error;
-    ASSERT_TRUE(host::loadImageFile(THUMBNAIL_PNG_PATH, committed, error)) << error;
-    ASSERT_EQ(committed.width, int(thumbnailWidth));
-    ASSERT_EQ(committed.height, int(thumbnailHeight));
-    // 0xRRGGBBAA values, top-left first: red in the most significant byte, alpha in the least.
-    int different = 0;
-    for (uint32_t y = 0; y < thumbnailHeight; ++y) {
-        for (uint32_t x = 0; x < thumbnailWidth; ++x) {
-            const uint32_t value = pixels[y * thumbnailWidth + x];
-            const uint8_t* expected = committed.pixel(int(x), int(y));
-            const uint8_t channels[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
-                                         uint8_t(value)};
-            if (std::memcmp(channels, expected, 4) != 0 && ++different <= 3)
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << value;
-        }
+// One live instance on a real context.
+class PlugMainInstance : public testgl::GlTest {
+protected:
+    void SetUp() override
+    {
+        testgl::GlTest::SetUp();
+        instance = hostcall::instantiate(64, 32);
+        ASSERT_NE(instance, nullptr);
     }
-    EXPECT_EQ(different, 0);
-    // Upside down it would not match: the picture's top and bottom rows differ.
-    EXPECT_NE(std::memcmp(committed.pixel(0, 0), committed.pixel(0, int(thumbnailHeight) - 1),
-                          thumbnailWidth * 4),
-              0);
-    EXPECT_EQ(uint8_t(pixels[0]), 255u) << "the thumbnail is opaque";
+
+    void TearDown() override
+    {
+        if (instance != nullptr) {
+            EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
+        }
+        testgl::GlTest::TearDown();
+    }
+
+    void* instance = nullptr;
+};
+
+// Visibility comes from the registry's rules; the layer answers per instance, or
+// for a new instance without one, and hands the events out as the ABI asks.
+TEST_F(PlugMainInstance, VisibilityAnswersAndEventsFollowTheEffectsRules)
+{
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::Speed), 0u);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::Shape), 1u);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::Speed, instance), 0u);
+    EXPECT_EQ(hostcall::pendingEvents(instance), 0u) << "the defaults pushed at instantiation flip nothing";
+
+    ASSERT_EQ(hostcall::setFloat(instance, layertest::Shape, 2.0f), FF_SUCCESS);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::Speed, instance), 1u);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::Speed), 0u) << "the prototype is not the instance";
+    EXPECT_EQ(hostcall::pendingEvents(instance), 1u);
+    EXPECT_EQ(hostcall::takeVisibilityEvents(instance, 4), (std::vector<uint32_t>{layertest::Speed}));
+    EXPECT_EQ(hostcall::pendingEvents(instance), 0u);
+
+    int notAnInstance = 0;
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::Speed, &notAnInstance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_VISIBILITY, layertest::ControlCount, instance), FF_FAIL);
 }
 
 // ---- the host's log function ----
@@ -302,27 +319,6 @@ TEST_F(HostLog, AFunctionHandedOverFromAnotherThreadWhileLinesAreReported)
     }
 }
 
-// One live instance on a real context.
-class PlugMainInstance : public testgl::GlTest {
-protected:
-    void SetUp() override
-    {
-        testgl::GlTest::SetUp();
-        instance = hostcall::instantiate(64, 32);
-        ASSERT_NE(instance, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (instance != nullptr) {
-            EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
-        }
-        testgl::GlTest::TearDown();
-    }
-
-    void* instance = nullptr;
-};
-
 TEST_F(PlugMainInstance, NullRecordsFailOnALiveInstance)
 {
     const uint32_t recordCodes[] = {FF_SET_PARAMETER, FF_PROCESS_OPENGL, FF_SET_TIME, FF_RESIZE,
@@ -331,8 +327,8 @@ TEST_F(PlugMainInstance, NullRecordsFailOnALiveInstance)
         EXPECT_EQ(callRecord(code, nullptr, instance), FF_FAIL) << code;
     EXPECT_EQ(callValue(FF_SET_PARAMETER_ELEMENT_VALUE, 0, instance), FF_FAIL);
     EXPECT_EQ(callValue(FF_ENABLE_PLUGIN_CAP, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, instance), FF_FAIL);
-    EXPECT_EQ(callValue(FF_GET_PARAMETER, 29, instance), FF_FAIL);
-    EXPECT_EQ(callValue(FF_GET_PARAMETER_DISPLAY, 29, instance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER, layertest::ControlCount, instance), FF_FAIL);
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_DISPLAY, layertest::ControlCount, instance), FF_FAIL);
 }
 
 TEST_F(PlugMainInstance, ServesTheInstanceCodes)
@@ -368,9 +364,9 @@ TEST_F(PlugMainInstance, TwoInstancesKeepTheirOwnValues)
     void* second = hostcall::instantiate(64, 32);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, instance);
-    hostcall::setFloat(second, 8, 5.0f);
-    EXPECT_FLOAT_EQ(hostcall::callFloat(FF_GET_PARAMETER, 8, second), 5.0f);
-    EXPECT_FLOAT_EQ(hostcall::callFloat(FF_GET_PARAMETER, 8, instance), 0.0f);
+    hostcall::setFloat(second, layertest::Speed, 5.0f);
+    EXPECT_FLOAT_EQ(hostcall::callFloat(FF_GET_PARAMETER, layertest::Speed, second), 5.0f);
+    EXPECT_FLOAT_EQ(hostcall::callFloat(FF_GET_PARAMETER, layertest::Speed, instance), 1.5f);
     EXPECT_EQ(callValue(FF_DEINSTANTIATE_GL, 0, second), FF_SUCCESS);
 }
 
