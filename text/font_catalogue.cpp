@@ -6,11 +6,6 @@ namespace {
 
 constexpr int catalogueSize = 12;
 
-const char* const displayNames[catalogueSize] = {
-    "Anton",         "Bebas Neue", "Oswald Bold",   "League Gothic", "Archivo Black", "Bowlby One",
-    "Six Caps",      "Staatliches", "Black Ops One", "Bungee",       "Rubik Mono",    "Monoton Neon",
-};
-
 int catalogueIndex(int index)
 {
     return index >= 0 && index < catalogueSize ? index : 0;
@@ -25,7 +20,7 @@ int fontCount()
 
 const char* fontDisplayName(int index)
 {
-    return displayNames[catalogueIndex(index)];
+    return embeddedFontFaces[catalogueIndex(index)].displayName;
 }
 
 const FontFace& fontFace(int index)

@@ -32,6 +32,7 @@ static_assert(sizeof(KerningPair) == 12, "KerningPair is stored as 12 bytes");
 /// One embedded font: atlas image, tables and metrics.
 struct FontFace {
     const char* name;              ///< the face's own name, for identification only
+    const char* displayName;       ///< the name the "Font" option shows for it
     const unsigned char* png;      ///< the atlas as a complete PNG file
     uint64_t pngSize;              ///< bytes in png
     int32_t atlasWidth;            ///< atlas width in pixels

@@ -8,6 +8,7 @@ namespace fonttest {
 
 struct FaceExpectation {
     const char* name;                  ///< FontFace name
+    const char* displayName;           ///< label of the "Font" option
     float distanceRange;               ///< atlas pixels
     float emSize;                      ///< atlas pixels per em
     std::vector<uint32_t> extras;      ///< code points beyond the common set
@@ -17,18 +18,18 @@ struct FaceExpectation {
 inline const std::vector<uint32_t> arrows = {0x2190, 0x2191, 0x2192, 0x2193};
 
 inline const FaceExpectation faceExpectations[12] = {
-    {"Anton", 10, 64, {0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25A1, 0x25B2, 0x25BC, 0x25C6, 0x25C7}, 428},
-    {"BebasNeue", 10, 64, {0x25CB}, 17603},
-    {"OswaldBold", 10, 64, {}, -1},
-    {"LeagueGothic", 10, 64, {}, 155},
-    {"ArchivoBlack", 10, 64, arrows, 3038},
-    {"BowlbyOne", 10, 64, {}, -1},
-    {"SixCaps", 10, 72, {}, 46},
-    {"Staatliches", 10, 64, {}, -1},
-    {"BlackOpsOne", 10, 64, {}, -1},
-    {"Bungee", 10, 64, {0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25B2, 0x25BC, 0x25C6}, 6017},
-    {"RubikMonoOne", 10, 64, {}, 0},
-    {"Monoton", 8, 64, {}, 2108},
+    {"Anton", "Anton", 10, 64, {0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25A1, 0x25B2, 0x25BC, 0x25C6, 0x25C7}, 428},
+    {"BebasNeue", "Bebas Neue", 10, 64, {0x25CB}, 17603},
+    {"OswaldBold", "Oswald Bold", 10, 64, {}, -1},
+    {"LeagueGothic", "League Gothic", 10, 64, {}, 155},
+    {"ArchivoBlack", "Archivo Black", 10, 64, arrows, 3038},
+    {"BowlbyOne", "Bowlby One", 10, 64, {}, -1},
+    {"SixCaps", "Six Caps", 10, 72, {}, 46},
+    {"Staatliches", "Staatliches", 10, 64, {}, -1},
+    {"BlackOpsOne", "Black Ops One", 10, 64, {}, -1},
+    {"Bungee", "Bungee", 10, 64, {0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25B2, 0x25BC, 0x25C6}, 6017},
+    {"RubikMonoOne", "Rubik Mono", 10, 64, {}, 0},
+    {"Monoton", "Monoton Neon", 8, 64, {}, 2108},
 };
 
 /// The 283 code points every face carries.

@@ -31,6 +31,8 @@ uint32_t bigEndian32(const unsigned char* p)
 TEST_P(FaceTest, NameAndDistanceRange)
 {
     EXPECT_STREQ(face().name, expected().name);
+    EXPECT_STREQ(face().displayName, expected().displayName);
+    EXPECT_STREQ(text::fontDisplayName(GetParam()), expected().displayName);
     EXPECT_EQ(face().distanceRange, expected().distanceRange);
 }
 

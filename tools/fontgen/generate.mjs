@@ -147,7 +147,10 @@ function main() {
             (gate ? `, edge agreement ${(gate.edgeAgreement * 100).toFixed(3)} %, stray ${gate.strayBefore} -> ${gate.strayPixels}, mended ${gate.mendedTexels}, deviation ${gate.deviationPixels}` : ""));
     }
     // Sources and report cover every face, from the summaries on disk.
-    const all = faces.map((f) => JSON.parse(fs.readFileSync(path.join(dataDir, `${f.name}.json`), "utf8")));
+    const all = faces.map((f) => ({
+        ...JSON.parse(fs.readFileSync(path.join(dataDir, `${f.name}.json`), "utf8")),
+        displayName: f.displayName,
+    }));
     writeSources(fontsDir, all);
     writeReport(all);
 }
