@@ -13,6 +13,7 @@ namespace lettora {
 Lettora::Lettora()
 {
     declareControls();
+    reserveShadingPlan(plan);
 }
 
 bool Lettora::onInitGL()
@@ -34,6 +35,7 @@ void Lettora::onDeInitGL()
     mixProgram.release();
     glyphMesh.release();
     font.releaseTexture();
+    atlasMipmapped = true;
     fontIndex = -1;
 }
 
@@ -64,8 +66,14 @@ void Lettora::selectFont()
     if (selected == fontIndex)
         return;
     font.releaseTexture();
-    if (!font.load(text::fontFace(selected)))
-        font.load(text::defaultFontFace());
+    const text::FontFace* face = &text::fontFace(selected);
+    if (!font.load(*face)) {
+        face = &text::defaultFontFace();
+        if (!font.load(*face))
+            face = nullptr;
+    }
+    atlasMipmapped = true;   // a new atlas texture samples its mipmaps
+    glyphCells = face != nullptr ? text::acquireGlyphCells(*face) : nullptr;
     // A face that failed is not tried again until "Font" changes or GL restarts.
     fontIndex = selected;
 }
@@ -81,8 +89,10 @@ void Lettora::onRender(const fx::FrameInfo& frame)
                                       colour(control.insideLight), colour(control.outsideDark),
                                       colour(control.outsideLight));
     const float flash = flashLevel(option(control.transition), names.changeCount, names.nameAge);
+    const bool letters = prepareLetters(frame, look);
     drawBackground(frame, look, flash);
-    drawLetters(frame, look, flash);
+    if (letters)
+        drawLetters(frame, look, flash);
     if (floatValue(control.mix) < 0.999f)
         drawMix(frame);
 }
@@ -101,13 +111,24 @@ void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, 
     outProgram.setFloat("uContrast", floatValue(control.contrast));
     outProgram.setInt("uMode", static_cast<int32_t>(look.mode));
     outProgram.setFloat("uFlash", flash * 0.6f);
-    drawState.drawFullScreen();
+    if (plan.backgroundWhole) {
+        drawState.drawFullScreen();
+        return;
+    }
+    // Where a glyph is drawn with alpha 1 the background would be replaced anyway.
+    for (const PixelRect& rect : plan.backgroundRects) {
+        drawState.scissorTo(frame.outputX + rect.x, frame.outputY + rect.y, rect.width, rect.height);
+        drawState.drawFullScreen();
+    }
+    drawState.scissorOff();
 }
 
-void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, float flash)
+bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
+    placed.clear();
+    planEverything(placed, plan);
     if (font.texture == 0)
-        return;
+        return false;
     const std::u32string& name = names.names[static_cast<size_t>(names.nameIndex)];
     const float spacing = floatValue(control.letterSpacing);
     float x0 = 0.0f;
@@ -115,7 +136,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     float x1 = 0.0f;
     float y1 = 0.0f;
     if (!font.measure(name, spacing, inkScratch, x0, y0, x1, y1))
-        return;
+        return false;
     const float width = static_cast<float>(frame.outputWidth);
     const float height = static_cast<float>(frame.outputHeight);
     const NameFit fit = fitName(width, height, floatValue(control.margin), option(control.fit), x0, y0, x1, y1);
@@ -124,34 +145,49 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
 
     quads.clear();
     font.layout(name, quads, spacing, 0.0f, 0.0f, 0);
+    placeGlyphs(quads, fit, transition, names.nameAge, width, placed);
     glyphMesh.clearVertices();
-    for (const text::GlyphQuad& quad : quads) {
-        float left = quad.x0 * fit.sx + fit.offX;
-        float right = quad.x1 * fit.sx + fit.offX;
-        float bottom = quad.y0 * fit.sy + fit.offY;
-        float top = quad.y1 * fit.sy + fit.offY;
-        const float visible = ((left + right) * 0.5f) / width <= transition.wipe ? 1.0f : 0.0f;
-        left = (left - fit.cx) * transition.zoom + fit.cx;
-        right = (right - fit.cx) * transition.zoom + fit.cx;
-        bottom = (bottom - fit.cy) * transition.zoom + fit.cy;
-        top = (top - fit.cy) * transition.zoom + fit.cy;
-        if (transition.glitch) {
-            const float shift = glitchShift(names.nameAge, quad.charIndex, width);
-            left += shift;
-            right += shift;
-        }
-        const float p0[2] = {left, bottom};
-        const float p1[2] = {right, bottom};
-        const float p2[2] = {right, top};
-        const float p3[2] = {left, top};
-        const float a[2] = {static_cast<float>(quad.charIndex), 0.0f};
-        const float b[4] = {visible, 0.0f, 0.0f, 0.0f};
-        glyphMesh.appendQuad(p0, p1, p2, p3, quad.s0, quad.t0, quad.s1, quad.t1, a, b);
+    for (const PlacedGlyph& glyph : placed) {
+        const float p0[2] = {glyph.left, glyph.bottom};
+        const float p1[2] = {glyph.right, glyph.bottom};
+        const float p2[2] = {glyph.right, glyph.top};
+        const float p3[2] = {glyph.left, glyph.top};
+        const float a[2] = {static_cast<float>(glyph.charIndex), 0.0f};
+        const float b[4] = {glyph.visible, 0.0f, 0.0f, 0.0f};
+        glyphMesh.appendQuad(p0, p1, p2, p3, glyph.s0, glyph.t0, glyph.s1, glyph.t1, a, b);
     }
     glyphMesh.upload();
 
+    // Cutting with scissor rectangles keeps every quad and its texture
+    // coordinates as they are, so what is shaded is shaded exactly as before;
+    // a host that scissors its own output keeps the whole quads.
+    if (trimShading && drawState.scissorFree()) {
+        const ShadingFrame shading{static_cast<int32_t>(frame.outputWidth), static_cast<int32_t>(frame.outputHeight),
+                                   look.mode == LookMode::NeonOutline};
+        planShading(placed, font, glyphCells.get(), shading, plan);
+    } else {
+        planEverything(placed, plan);
+    }
+    return true;
+}
+
+void Lettora::setAtlasMipmapped(bool mipmapped)
+{
+    if (mipmapped == atlasMipmapped)
+        return;
+    // Magnified everywhere, the sampler reads level 0 whatever its minifying
+    // filter says; without mipmaps it need not work out a level of detail.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    atlasMipmapped = mipmapped;
+}
+
+void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, float flash)
+{
+    const float width = static_cast<float>(frame.outputWidth);
+    const float height = static_cast<float>(frame.outputHeight);
     textProgram.use();
     drawState.bindTexture(0, font.texture);
+    setAtlasMipmapped(!plan.atlasMagnified);
     drawState.bindTexture(1, frame.inputTexture);
     textProgram.setInt("uAtlas", 0);
     textProgram.setInt("uIn", 1);
@@ -170,7 +206,36 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     textProgram.setFloat("uFlash", flash);
     textProgram.setFloat("uBandSeed", static_cast<float>(names.changeCount % 97));
     drawState.blendPremultipliedOver();
-    glyphMesh.draw();
+    // Glyphs drawn whole go in runs of one call; a cut glyph takes a call per
+    // rectangle. Either way the glyphs keep their order, so overlaps blend as before.
+    std::size_t runStart = 0;
+    std::size_t runLength = 0;
+    auto drawRun = [&]() {
+        if (runLength == 0)
+            return;
+        drawState.scissorOff();
+        glyphMesh.drawQuads(runStart, runLength);
+        runLength = 0;
+    };
+    for (std::size_t i = 0; i < plan.glyphs.size(); ++i) {
+        const GlyphShading& shading = plan.glyphs[i];
+        if (shading.cover == GlyphCover::Whole) {
+            if (runLength == 0)
+                runStart = i;
+            runLength += 1;
+            continue;
+        }
+        drawRun();
+        if (shading.cover == GlyphCover::Skip)
+            continue;
+        for (uint32_t r = shading.firstRect; r < shading.firstRect + shading.rectCount; ++r) {
+            const PixelRect& rect = plan.glyphRects[r];
+            drawState.scissorTo(frame.outputX + rect.x, frame.outputY + rect.y, rect.width, rect.height);
+            glyphMesh.drawQuads(i, 1);
+        }
+    }
+    drawRun();
+    drawState.scissorOff();
     drawState.blendOff();
 }
 

@@ -2,15 +2,19 @@
 // The name effect: one name at a time in giant letters filling the frame,
 // with the live input showing through them.
 
+#include "effect/glyph_placement.h"
 #include "effect/look_table.h"
 #include "effect/name_scheduler.h"
+#include "effect/shading_plan.h"
 #include "effect/transitions.h"
 #include "fx/fx_plugin.h"
 #include "gl/shader_program.h"
 #include "text/font_atlas.h"
+#include "text/glyph_cells.h"
 #include "text/glyph_quad.h"
 #include "text/text_renderer.h"
 
+#include <memory>
 #include <vector>
 
 namespace lettora {
@@ -60,6 +64,13 @@ public:
     const gl::ShaderProgram& letterProgram() const { return textProgram; }
     /// The mix pass's program, "nc_mix".
     const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
+    /// The plan the passes drew the last frame with.
+    const ShadingPlan& shadingPlan() const { return plan; }
+
+    /// Whether the passes shade only where the letters can change a pixel (the
+    /// default) or every glyph quad whole and the background everywhere. The
+    /// pictures are the same; tests compare the two.
+    void setTrimmedShading(bool trimmed) { trimShading = trimmed; }
 
 protected:
     bool onInitGL() override;
@@ -77,8 +88,13 @@ private:
     /// The current value of an option control.
     int32_t option(int index) const { return fx::optionIndex(floatValue(index)); }
 
+    /// Measures, fits and places the shown name, uploads its glyph quads and
+    /// plans both passes; false when there are no letters to draw.
+    bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
     void drawLetters(const fx::FrameInfo& frame, const FrameLook& look, float flash);
+    /// Lets the atlas sampler read mipmaps or, when every glyph is magnified, level 0 alone.
+    void setAtlasMipmapped(bool mipmapped);
     void drawMix(const fx::FrameInfo& frame);
 
     ControlIndices control;                  ///< host indices of the controls
@@ -91,6 +107,11 @@ private:
     int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none
     std::vector<text::GlyphQuad> quads;      ///< layout of the shown name, reused every frame
     std::vector<text::GlyphQuad> inkScratch; ///< scratch list for measuring, reused every frame
+    std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
+    std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
+    ShadingPlan plan;                        ///< what the passes shade this frame
+    bool atlasMipmapped = true;              ///< the atlas sampler's minifying filter reads mipmaps
+    bool trimShading = true;                 ///< shade only where the letters can change a pixel
 };
 
 } // namespace lettora

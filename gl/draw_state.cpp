@@ -23,6 +23,8 @@ void DrawState::begin(uint32_t framebuffer)
     hostFramebuffer = framebuffer;
     highestUnit = -1;
     blendEnabled = false;
+    hostScissorKnown = false;
+    scissorEnabled = false;
 }
 
 void DrawState::bindTexture(int32_t unit, uint32_t texture)
@@ -60,8 +62,38 @@ void DrawState::blendOff()
     blendEnabled = false;
 }
 
+bool DrawState::scissorFree()
+{
+    if (!hostScissorKnown) {
+        hostScissorOn = glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+        if (!hostScissorOn)
+            glGetIntegerv(GL_SCISSOR_BOX, hostScissorBox);
+        hostScissorKnown = true;
+    }
+    return !hostScissorOn;
+}
+
+void DrawState::scissorTo(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!scissorEnabled) {
+        glEnable(GL_SCISSOR_TEST);
+        scissorEnabled = true;
+    }
+    glScissor(x, y, width, height);
+}
+
+void DrawState::scissorOff()
+{
+    if (!scissorEnabled)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glScissor(hostScissorBox[0], hostScissorBox[1], hostScissorBox[2], hostScissorBox[3]);
+    scissorEnabled = false;
+}
+
 void DrawState::end()
 {
+    scissorOff();
     glDisable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_ONE, GL_ZERO);

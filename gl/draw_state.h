@@ -18,6 +18,10 @@ struct DrawState {
     uint32_t hostFramebuffer = 0;   ///< framebuffer the host gave for the current frame
     int32_t highestUnit = -1;       ///< highest texture unit bound since begin, -1 = none
     bool blendEnabled = false;      ///< blendPremultipliedOver has switched blending on
+    bool hostScissorKnown = false;  ///< the host's scissor state has been read this frame
+    bool hostScissorOn = false;     ///< the host left the scissor test on: the frame leaves it alone
+    int32_t hostScissorBox[4] = {0, 0, 0, 0};   ///< the host's scissor box, put back when the frame is done with its own
+    bool scissorEnabled = false;    ///< scissorTo has switched the scissor test on
 
     /// Creates the vertex array if there is none; true when one exists.
     bool createVertexArray();
@@ -35,7 +39,14 @@ struct DrawState {
     void blendPremultipliedOver();
     /// Switches blending off if blendPremultipliedOver switched it on.
     void blendOff();
-    /// Puts blending, texture units, program, vertex array, array buffer and framebuffer back to defaults.
+    /// True when the frame may use the scissor test: the host left it off. Asks the GL once per frame.
+    bool scissorFree();
+    /// Restricts drawing to a rectangle of the framebuffer (window pixels), switching the scissor test on.
+    /// Only when scissorFree.
+    void scissorTo(int32_t x, int32_t y, int32_t width, int32_t height);
+    /// Switches the scissor test off again, with the host's box back, if scissorTo switched it on.
+    void scissorOff();
+    /// Puts blending, scissor, texture units, program, vertex array, array buffer and framebuffer back to defaults.
     void end();
 };
 

@@ -25,7 +25,9 @@ GLAPI void APIENTRY glEnable(GLenum cap);
 GLAPI void APIENTRY glGenTextures(GLsizei n, GLuint* textures);
 GLAPI GLenum APIENTRY glGetError(void);
 GLAPI void APIENTRY glGetIntegerv(GLenum pname, GLint* data);
+GLAPI GLboolean APIENTRY glIsEnabled(GLenum cap);
 GLAPI void APIENTRY glPixelStorei(GLenum pname, GLint param);
+GLAPI void APIENTRY glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 GLAPI void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
                                  GLint border, GLenum format, GLenum type, const void* pixels);
 GLAPI void APIENTRY glTexParameteri(GLenum target, GLenum pname, GLint param);

@@ -97,6 +97,20 @@ void TextRenderer::draw() const
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
+void TextRenderer::drawQuads(std::size_t first, std::size_t count) const
+{
+    constexpr std::size_t verticesPerQuad = 6;
+    const std::size_t quads = vertices.size() / verticesPerQuad;
+    if (vao == 0 || first >= quads)
+        return;
+    count = std::min(count, quads - first);
+    if (count == 0)
+        return;
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * verticesPerQuad),
+                 static_cast<GLsizei>(count * verticesPerQuad));
+}
+
 void TextRenderer::release()
 {
     if (vbo != 0) {

@@ -4,6 +4,7 @@
 
 #include "text/text_vertex.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct TextRenderer {
     /// Draws the uploaded list as triangles in one call; nothing without GPU
     /// objects or vertices. Leaves the vertex array bound.
     void draw() const;
+
+    /// Draws `count` uploaded quads from quad `first` on, as draw does; nothing
+    /// without GPU objects or beyond the list.
+    void drawQuads(std::size_t first, std::size_t count) const;
 
     /// Deletes the buffer and vertex array and empties the list.
     void release();

@@ -1,0 +1,149 @@
+// The glyph cells bound what a bilinear sample of the real atlases gives back:
+// for sample points all over a glyph box, and just beyond the edges of their
+// texels, the RGB median of the sample lies between the cell's lowest and highest.
+#include "text/glyph_cells.h"
+
+#include "text/font_atlas.h"
+#include "text/font_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+float median3(float a, float b, float c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+/// RGB median of a bilinear sample at texel coordinate (s, t) (texel i spans
+/// [i, i + 1)), clamped to the edge like the atlas texture, in 0..255.
+float sampledMedian(const text::AtlasPixels& pixels, float s, float t)
+{
+    const float x = s - 0.5f;
+    const float y = t - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    float channel[3] = {0.0f, 0.0f, 0.0f};
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int xi = std::clamp(x0 + dx, 0, pixels.width - 1);
+            const int yi = std::clamp(y0 + dy, 0, pixels.height - 1);
+            const unsigned char* texel = pixels.rgba->data() + (static_cast<size_t>(yi) * pixels.width + xi) * 4;
+            const float weight = (dx == 1 ? fx : 1.0f - fx) * (dy == 1 ? fy : 1.0f - fy);
+            for (int k = 0; k < 3; ++k)
+                channel[k] += weight * static_cast<float>(texel[k]);
+        }
+    return median3(channel[0], channel[1], channel[2]);
+}
+
+class GlyphCellsOfFace : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphCellsOfFace, BoundTheSampledMedianAllOverEveryLetterBox)
+{
+    const text::FontFace& face = text::fontFace(GetParam());
+    if (face.glyphCount == 0)
+        GTEST_SKIP() << "font data not built in";
+    text::AtlasPixels pixels;
+    ASSERT_TRUE(text::acquireAtlasPixels(face, pixels));
+    const std::shared_ptr<text::GlyphCells> cells = text::acquireGlyphCells(face);
+    ASSERT_NE(cells, nullptr);
+    // A few points per texel and points a hair outside each texel's edges,
+    // which the sampler may still see for a pixel assigned to that cell.
+    const float offsets[] = {-0.009f, 0.0f, 0.25f, 0.5f, 0.75f, 0.999f, 1.009f};
+    int checked = 0;
+    for (uint32_t c = U'0'; c <= U'Z'; ++c) {
+        const text::GlyphRecord* glyph = nullptr;
+        for (int32_t i = 0; i < face.glyphCount; ++i)
+            if (face.glyphs[i].codepoint == c)
+                glyph = &face.glyphs[i];
+        if (glyph == nullptr || glyph->atlasRight <= glyph->atlasLeft)
+            continue;
+        const text::GlyphCellGrid* grid = text::glyphCellsOf(*cells, static_cast<int32_t>(glyph - face.glyphs));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->columns, glyph->atlasRight - glyph->atlasLeft);
+        ASSERT_EQ(grid->rows, glyph->atlasTop - glyph->atlasBottom);
+        for (int32_t row = 0; row < grid->rows; ++row)
+            for (int32_t column = 0; column < grid->columns; ++column) {
+                const size_t cell = grid->firstCell + static_cast<size_t>(row) * grid->columns + column;
+                const float highest = cells->highest[cell];
+                const float lowest = cells->lowest[cell];
+                ASSERT_LE(lowest, highest);
+                for (float ox : offsets)
+                    for (float oy : offsets) {
+                        const float s = static_cast<float>(glyph->atlasLeft + column) + ox;
+                        const float t = static_cast<float>(glyph->atlasBottom + row) + oy;
+                        const float median = sampledMedian(pixels, s, t);
+                        ASSERT_LE(median, highest + 1e-3f)
+                            << face.name << " U+" << std::hex << c << std::dec << " at (" << s << ", " << t << ")";
+                        ASSERT_GE(median, lowest - 1e-3f)
+                            << face.name << " U+" << std::hex << c << std::dec << " at (" << s << ", " << t << ")";
+                        checked += 1;
+                    }
+            }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFace, GlyphCellsOfFace, ::testing::Range(0, 12));
+
+TEST(GlyphCells, GlyphsWithoutBoxAndIndicesOutsideTheTableHaveNoCells)
+{
+    const text::FontFace& face = text::defaultFontFace();
+    if (face.glyphCount == 0)
+        GTEST_SKIP() << "font data not built in";
+    const std::shared_ptr<text::GlyphCells> cells = text::acquireGlyphCells(face);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(text::glyphCellsOf(*cells, 0), nullptr);   // the space
+    EXPECT_EQ(text::glyphCellsOf(*cells, -1), nullptr);
+    EXPECT_EQ(text::glyphCellsOf(*cells, face.glyphCount), nullptr);
+    EXPECT_NE(text::glyphCellsOf(*cells, 'H' - 32), nullptr);
+}
+
+TEST(GlyphCells, SetUpOncePerFaceAndFilledOnceWhateverTheThreads)
+{
+    const text::FontFace& face = text::fontFace(3);
+    if (face.glyphCount == 0)
+        GTEST_SKIP() << "font data not built in";
+    const std::shared_ptr<text::GlyphCells> cells = text::acquireGlyphCells(face);
+    EXPECT_EQ(text::acquireGlyphCells(face), cells);
+
+    // Threads asking for the same glyphs get the same, complete cells.
+    std::vector<std::vector<uint8_t>> seen(4);
+    std::vector<std::thread> threads;
+    for (size_t n = 0; n < seen.size(); ++n)
+        threads.emplace_back([&, n] {
+            for (int32_t index = 33; index < 59; ++index) {
+                const text::GlyphCellGrid* grid = text::glyphCellsOf(*cells, index);
+                if (grid == nullptr)
+                    continue;
+                const size_t count = static_cast<size_t>(grid->columns) * static_cast<size_t>(grid->rows);
+                seen[n].insert(seen[n].end(), cells->highest.get() + grid->firstCell,
+                               cells->highest.get() + grid->firstCell + count);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t n = 1; n < seen.size(); ++n)
+        EXPECT_EQ(seen[n], seen[0]);
+    EXPECT_FALSE(seen[0].empty());
+}
+
+// A face whose atlas cannot be decoded has no cells.
+TEST(GlyphCells, UndecodableAtlasHasNone)
+{
+    static const unsigned char notPng[] = {1, 2, 3, 4};
+    text::FontFace broken = text::defaultFontFace();
+    broken.png = notPng;
+    broken.pngSize = sizeof notPng;
+    EXPECT_EQ(text::acquireGlyphCells(broken), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "text/glyph_cells.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace text {
+
+namespace {
+
+constexpr int32_t channels = 4;
+/// Bytes of one texel's bounds in the scratch rows: red, green, blue greatest, then least.
+constexpr std::size_t boundBytes = 6;
+
+uint8_t median3(uint8_t a, uint8_t b, uint8_t c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+/// Fills the cells of one glyph from the atlas: per texel, the bounds over
+/// it and its neighbours, clamped to the atlas edge as the sampler clamps.
+void fillGlyph(GlyphCells& cells, const GlyphRecord& glyph, const GlyphCellGrid& grid)
+{
+    const AtlasPixels& pixels = cells.pixels;
+    const unsigned char* rgba = pixels.rgba->data();
+    const int32_t lastColumn = pixels.width - 1;
+    const int32_t lastRow = pixels.height - 1;
+    const std::size_t rowBounds = static_cast<std::size_t>(grid.columns) * boundBytes;
+    uint8_t* scratch = cells.scratch.data();
+
+    // Across: each texel of the rows from one below the box to one above it.
+    for (int32_t r = 0; r < grid.rows + 2; ++r) {
+        const int32_t y = std::clamp(glyph.atlasBottom - 1 + r, 0, lastRow);
+        const unsigned char* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) * channels;
+        uint8_t* out = scratch + static_cast<std::size_t>(r) * rowBounds;
+        for (int32_t c = 0; c < grid.columns; ++c) {
+            const int32_t x = glyph.atlasLeft + c;
+            const unsigned char* left = row + static_cast<std::size_t>(std::clamp(x - 1, 0, lastColumn)) * channels;
+            const unsigned char* middle = row + static_cast<std::size_t>(std::clamp(x, 0, lastColumn)) * channels;
+            const unsigned char* right = row + static_cast<std::size_t>(std::clamp(x + 1, 0, lastColumn)) * channels;
+            uint8_t* bound = out + static_cast<std::size_t>(c) * boundBytes;
+            for (int k = 0; k < 3; ++k) {
+                bound[k] = std::max({left[k], middle[k], right[k]});
+                bound[3 + k] = std::min({left[k], middle[k], right[k]});
+            }
+        }
+    }
+    // Up: each texel of the box with the rows below and above it.
+    for (int32_t r = 0; r < grid.rows; ++r) {
+        const uint8_t* below = scratch + static_cast<std::size_t>(r) * rowBounds;
+        const uint8_t* at = below + rowBounds;
+        const uint8_t* above = at + rowBounds;
+        const std::size_t cell = grid.firstCell + static_cast<std::size_t>(r) * static_cast<std::size_t>(grid.columns);
+        for (int32_t c = 0; c < grid.columns; ++c) {
+            const std::size_t i = static_cast<std::size_t>(c) * boundBytes;
+            uint8_t high[3];
+            uint8_t low[3];
+            for (std::size_t k = 0; k < 3; ++k) {
+                high[k] = std::max({below[i + k], at[i + k], above[i + k]});
+                low[k] = std::min({below[i + 3 + k], at[i + 3 + k], above[i + 3 + k]});
+            }
+            cells.highest[cell + static_cast<std::size_t>(c)] = median3(high[0], high[1], high[2]);
+            cells.lowest[cell + static_cast<std::size_t>(c)] = median3(low[0], low[1], low[2]);
+        }
+    }
+}
+
+/// One face's cells, keyed like the pixel cache by the address of its PNG bytes.
+struct CellCacheEntry {
+    const unsigned char* png;              ///< key: the face's PNG bytes
+    std::shared_ptr<GlyphCells> cells;     ///< set up once, filled glyph by glyph
+};
+
+/// The cache and its lock live from first use to the module's static teardown.
+struct CellCache {
+    std::mutex mutex;                      ///< guards entries
+    std::vector<CellCacheEntry> entries;   ///< in order of first use
+};
+
+CellCache& cellCache()
+{
+    static CellCache cache;
+    return cache;
+}
+
+} // namespace
+
+void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCells& out)
+{
+    const int32_t count = face.glyphs != nullptr ? std::max(face.glyphCount, 0) : 0;
+    out.records = face.glyphs;
+    out.pixels = pixels;
+    out.glyphs.assign(static_cast<std::size_t>(count), GlyphCellGrid{});
+    std::size_t total = 0;
+    std::size_t largestScratch = 0;
+    const bool havePixels = pixels.rgba && pixels.width > 0 && pixels.height > 0 &&
+                            pixels.rgba->size() >= static_cast<std::size_t>(pixels.width) *
+                                                       static_cast<std::size_t>(pixels.height) * channels;
+    for (int32_t i = 0; i < count && havePixels; ++i) {
+        const GlyphRecord& glyph = face.glyphs[i];
+        const int32_t columns = glyph.atlasRight - glyph.atlasLeft;
+        const int32_t rows = glyph.atlasTop - glyph.atlasBottom;
+        if (columns <= 0 || rows <= 0)
+            continue;
+        GlyphCellGrid& grid = out.glyphs[static_cast<std::size_t>(i)];
+        grid.firstCell = static_cast<uint32_t>(total);
+        grid.columns = columns;
+        grid.rows = rows;
+        total += static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+        largestScratch = std::max(largestScratch, static_cast<std::size_t>(rows + 2) *
+                                                      static_cast<std::size_t>(columns) * boundBytes);
+    }
+    // Filled glyph by glyph before anyone reads them: no need to clear.
+    out.highest.reset(new uint8_t[std::max<std::size_t>(total, 1)]);
+    out.lowest.reset(new uint8_t[std::max<std::size_t>(total, 1)]);
+    out.filled.reset(new std::atomic<bool>[std::max<std::size_t>(static_cast<std::size_t>(count), 1)]);
+    for (int32_t i = 0; i < count; ++i)
+        out.filled[static_cast<std::size_t>(i)].store(false, std::memory_order_relaxed);
+    out.scratch.assign(largestScratch, uint8_t{0});
+}
+
+const GlyphCellGrid* glyphCellsOf(GlyphCells& cells, int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= cells.glyphs.size())
+        return nullptr;
+    const std::size_t i = static_cast<std::size_t>(index);
+    const GlyphCellGrid& grid = cells.glyphs[i];
+    if (grid.columns == 0)
+        return nullptr;
+    if (!cells.filled[i].load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(cells.fillMutex);
+        if (!cells.filled[i].load(std::memory_order_relaxed)) {
+            fillGlyph(cells, cells.records[index], grid);
+            cells.filled[i].store(true, std::memory_order_release);
+        }
+    }
+    return &grid;
+}
+
+std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face)
+{
+    CellCache& cache = cellCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    for (const CellCacheEntry& entry : cache.entries) {
+        if (entry.png == face.png)
+            return entry.cells;
+    }
+    AtlasPixels pixels;
+    if (!acquireAtlasPixels(face, pixels))
+        return nullptr;
+    auto cells = std::make_shared<GlyphCells>();
+    prepareGlyphCells(face, pixels, *cells);
+    cache.entries.push_back(CellCacheEntry{face.png, cells});
+    return cells;
+}
+
+} // namespace text

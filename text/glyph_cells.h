@@ -1,0 +1,58 @@
+#pragma once
+// What the distance field can give back at each texel of every glyph box of
+// an atlas. A text pass uses it to leave out the parts of a glyph quad where
+// the letter shader can only write nothing, and to find where it writes full
+// coverage.
+
+#include "text/atlas_pixel_cache.h"
+#include "text/font_face.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace text {
+
+/// Where one glyph's cells are: one cell per texel of its atlas box, row by
+/// row from the box's bottom-left texel.
+struct GlyphCellGrid {
+    uint32_t firstCell = 0;   ///< index of the bottom-left cell in GlyphCells::highest and lowest
+    int32_t columns = 0;      ///< texels across the box; 0 for a glyph without a box
+    int32_t rows = 0;         ///< texels up the box
+};
+
+/// The cells of one face, filled glyph by glyph on first use.
+///
+/// A bilinear sample of the atlas whose coordinate lies inside a texel (or
+/// within a hundredth of a texel of it) blends that texel and its eight
+/// neighbours at most, and each blended channel lies between the least and
+/// the greatest of them. The median of the red, green and blue channels grows
+/// with each channel, so the median of the per-channel greatest values bounds
+/// the sampled median from above, the median of the per-channel least values
+/// from below. Those two medians are the cell's `highest` and `lowest`.
+struct GlyphCells {
+    std::vector<GlyphCellGrid> glyphs;                ///< one per glyph record, in table order
+    std::unique_ptr<uint8_t[]> highest;               ///< per cell: no sample inside it has a larger median (0 to 255)
+    std::unique_ptr<uint8_t[]> lowest;                ///< per cell: no sample inside it has a smaller median
+    std::unique_ptr<std::atomic<bool>[]> filled;      ///< per glyph: its cells hold their values
+    const GlyphRecord* records = nullptr;             ///< the face's glyph table
+    AtlasPixels pixels;                               ///< the decoded atlas, shared with the pixel cache
+    std::mutex fillMutex;                             ///< one glyph is filled at a time
+    std::vector<uint8_t> scratch;                     ///< per-channel bounds of one box's rows while filling
+};
+
+/// Sets up the cells of `face` over its decoded atlas, none filled yet.
+void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCells& out);
+
+/// The grid of glyph `index` of the face, its cells filled first if they are
+/// not yet; null for an index outside the table or a glyph without a box.
+/// Safe to call from several threads on the same cells; allocates nothing.
+const GlyphCellGrid* glyphCellsOf(GlyphCells& cells, int32_t index);
+
+/// The cells of `face`, set up once per process beside its decoded pixels and
+/// shared; null when the atlas cannot be decoded. Safe to call from any thread.
+std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face);
+
+} // namespace text
