@@ -261,4 +261,25 @@ TEST_F(ShadingIdentity, MirroredNameOffsetOutputAndMix)
         }
 }
 
+// A host that scissors its own output keeps its scissor, and the effect then
+// draws as it always did: the scissor cuts both instances alike.
+TEST_F(ShadingIdentity, HostScissorIsLeftToTheHost)
+{
+    start({480, 270});
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(10, 20, 300, 200);
+    nextName();
+    compareFrame("host scissor on");
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 10);
+    EXPECT_EQ(box[1], 20);
+    EXPECT_EQ(box[2], 300);
+    EXPECT_EQ(box[3], 200);
+    EXPECT_EQ(cutGlyphs, 0);
+    EXPECT_EQ(cutBackgrounds, 0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class DrawStateTest : public testgl::GlTest {
@@ -174,6 +176,53 @@ TEST_F(DrawStateTest, BindOutputBindsTheHostFramebufferWithTheViewport)
     EXPECT_EQ(viewport[1], 3);
     EXPECT_EQ(viewport[2], 6);
     EXPECT_EQ(viewport[3], 5);
+    draw.end();
+}
+
+TEST_F(DrawStateTest, ScissorLimitsDrawingAndEndPutsTheHostsBoxBack)
+{
+    gl::ShaderProgram program;
+    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    glScissor(1, 1, 5, 5);   // a box the host left behind, with the test off
+    host.clear(0.0f, 0.0f, 0.0f, 0.0f);
+    draw.begin(host.framebuffer);
+    draw.bindOutput(0, 0, host.width, host.height);
+    EXPECT_TRUE(draw.scissorFree());
+    program.use();
+    draw.scissorTo(2, 3, 2, 1);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    draw.drawFullScreen();
+    draw.end();
+
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 1);
+    EXPECT_EQ(box[1], 1);
+    EXPECT_EQ(box[2], 5);
+    EXPECT_EQ(box[3], 5);
+    const std::vector<testgl::Rgba8> pixels = host.readPixels();
+    for (int y = 0; y < host.height; ++y)
+        for (int x = 0; x < host.width; ++x) {
+            const bool inside = x >= 2 && x < 4 && y == 3;
+            EXPECT_EQ(pixels[static_cast<size_t>(y * host.width + x)].r, inside ? 128 : 0) << x << ", " << y;
+        }
+    program.release();
+}
+
+TEST_F(DrawStateTest, AScissorTheHostLeftOnIsNotTheFramesToUse)
+{
+    glEnable(GL_SCISSOR_TEST);
+    draw.begin(host.framebuffer);
+    EXPECT_FALSE(draw.scissorFree());
+    draw.end();
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));   // left as the host had it
+    glDisable(GL_SCISSOR_TEST);
+    // Asked again on the next frame.
+    draw.begin(host.framebuffer);
+    EXPECT_TRUE(draw.scissorFree());
+    draw.scissorOff();   // nothing switched on: nothing to switch off
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     draw.end();
 }
 
