@@ -8,6 +8,7 @@
 // allocations as well; the run proves it on the first decode of a face.
 
 #include "bench/allocation_counter.h"
+#include "bench/effect_steps.h"
 #include "bench/pass_through.h"
 #include "bench/process_usage.h"
 #include "gl/gl_loader.h"
@@ -27,6 +28,11 @@
 namespace {
 
 constexpr double frameBudget60 = 1.0 / 60.0;
+/// The targets the run is judged against.
+constexpr double targetEffectRatio = 3.5;       ///< effect / pass-through at 1920x1080
+constexpr double targetLongNameRatio = 1.6;     ///< a 1024-letter name / the default names, per frame
+constexpr double targetDecodeSeconds = 0.010;   ///< decoding one atlas
+constexpr int longNameLetters = 1024;
 
 /// Command line.
 struct BenchOptions {
@@ -35,6 +41,7 @@ struct BenchOptions {
     int frames = 120;         ///< effect frames at 1920x1080 (as many reference frames; a third of each at 4K)
     bool check = false;       ///< only the allocation checks, quickly; exit 1 when a steady frame allocates
     bool compareOnly = false; ///< only the 1920x1080 comparison, for trying settings quickly
+    bool coldShaderCache = false;   ///< Mesa's on-disk shader cache off: every compile really compiles
 };
 
 /// Sums over a run of frames.
@@ -57,6 +64,7 @@ struct Bench {
     int height = 0;                  ///< output size
     uint32_t fontControl = 0;        ///< "Font"
     uint32_t namesControl = 0;       ///< "Names"
+    std::string defaultNames;        ///< "Names" as the module declares it
 };
 
 /// One effect frame as a host sends it: tempo with bar phase, time, draw call.
@@ -142,7 +150,8 @@ bool resizeTo(Bench& bench, int width, int height)
 
 /// Effect against pass-through at one size, interleaved in rounds so that a
 /// busy machine slows both alike. Returns false when a frame failed.
-bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& steadyAllocations, double& ratio)
+bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& steadyAllocations, double& ratio,
+                   double& cpuRatio)
 {
     if (!resizeTo(bench, width, height))
         return false;
@@ -163,7 +172,7 @@ bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& st
     const double effectFps = effect.frames / effect.wall;
     const double referenceFps = reference.frames / reference.wall;
     ratio = referenceFps / effectFps;
-    const double cpuRatio = effect.processCpu / reference.processCpu;
+    cpuRatio = effect.processCpu / reference.processCpu;
     steadyAllocations = effect.allocations;
     std::printf("\n%dx%d, %d frames each, interleaved in %d rounds\n", width, height, effect.frames, rounds);
     std::printf("  %-34s %10s %12s %12s %12s\n", "", "fps", "ms in call", "thread CPU", "process CPU");
@@ -209,7 +218,8 @@ FrameCost steadyFrameCost(Bench& bench, int frames)
 
 /// First switch to every face, then switches back to cached faces, three
 /// rounds; a switch's extra time is its frame minus a steady frame.
-bool measureFontSwitches(Bench& bench, double firstFrameSeconds, uint64_t firstFrameAllocations, double& worstCached)
+bool measureFontSwitches(Bench& bench, double firstFrameSeconds, uint64_t firstFrameAllocations, double& worstCached,
+                         double& worstFirstCpu)
 {
     constexpr int faces = 12;
     constexpr int rounds = 3;
@@ -240,14 +250,17 @@ bool measureFontSwitches(Bench& bench, double firstFrameSeconds, uint64_t firstF
     }
     std::printf("  %-5s %32s %32s\n", "face", "first switch: extra wall (cpu) ms", "cached: extra wall (cpu) ms");
     worstCached = 0;
+    worstFirstCpu = 0;
     double worstCachedCpu = 0;
     for (int face = 0; face < faces; ++face) {
         const double wall = median(cachedWall[face]);
         const double cpu = median(cachedCpu[face]);
         char firstText[48] = "(first frame, above)";
-        if (face > 0)
+        if (face > 0) {
             std::snprintf(firstText, sizeof firstText, "%7.1f (%7.1f)", 1e3 * (first[face].wall - steady.wall),
                           1e3 * (first[face].processCpu - steady.processCpu));
+            worstFirstCpu = std::max(worstFirstCpu, first[face].processCpu - steady.processCpu);
+        }
         std::printf("  %-5d %32s %23.1f (%6.1f)\n", face, firstText, 1e3 * wall, 1e3 * cpu);
         worstCached = std::max(worstCached, wall);
         worstCachedCpu = std::max(worstCachedCpu, cpu);
@@ -263,24 +276,40 @@ bool measureFontSwitches(Bench& bench, double firstFrameSeconds, uint64_t firstF
     return true;
 }
 
-/// A name of `letters` letters: how much a long name costs per frame.
-void measureLongName(Bench& bench, int letters, uint64_t& steadyAllocations, uint64_t& firstAllocations)
+/// What a long name costs against the default names.
+struct LongNameCost {
+    FrameCost defaultNames;   ///< median steady frame of the default names
+    FrameCost longName;       ///< median steady frame of the long name
+};
+
+/// A name of `letters` letters: how much a long name costs per frame, against
+/// the default names measured just before it.
+LongNameCost measureLongName(Bench& bench, int letters, uint64_t& steadyAllocations, uint64_t& firstAllocations)
 {
     std::string name;
     for (int i = 0; i < letters; ++i)
         name += static_cast<char>('A' + (i * 7) % 26);
     std::string error;
-    const double before = steadyFrameCost(bench, 5).wall;
+    LongNameCost cost;
+    bench.plugin.setTextParameter(bench.namesControl, bench.defaultNames, error);
+    finishedFrameCost(bench);
+    cost.defaultNames = steadyFrameCost(bench, 9);
     bench.plugin.setTextParameter(bench.namesControl, name, error);
     const double firstFrame = timedFinishedFrame(bench, &firstAllocations);
     FrameTotals totals;
     runBlock(bench, true, 20, totals);
-    const double steady = steadyFrameCost(bench, 5).wall;
+    cost.longName = steadyFrameCost(bench, 9);
     steadyAllocations = totals.allocations;
-    std::printf("  %5d letters: first frame %6.1f ms (%llu allocations), then %6.1f ms per frame"
-                " (%.1f ms with the default names), %llu allocations in 20 frames\n",
-                letters, 1e3 * firstFrame, static_cast<unsigned long long>(firstAllocations), 1e3 * steady,
-                1e3 * before, static_cast<unsigned long long>(totals.allocations));
+    std::printf("  %5d letters: first frame %6.1f ms (%llu allocations), then %6.1f ms per frame, %6.1f ms processor"
+                " time (default names: %.1f ms, %.1f ms): %.2f times in wall, %.2f in processor time;"
+                " %llu allocations in 20 frames\n",
+                letters, 1e3 * firstFrame, static_cast<unsigned long long>(firstAllocations),
+                1e3 * cost.longName.wall, 1e3 * cost.longName.processCpu, 1e3 * cost.defaultNames.wall,
+                1e3 * cost.defaultNames.processCpu, cost.longName.wall / cost.defaultNames.wall,
+                cost.longName.processCpu / cost.defaultNames.processCpu,
+                static_cast<unsigned long long>(totals.allocations));
+    bench.plugin.setTextParameter(bench.namesControl, bench.defaultNames, error);
+    return cost;
 }
 
 /// The allocation checks alone, quickly, at a small size: steady frames with
@@ -331,6 +360,78 @@ int checkAllocations(Bench& bench)
     return 0;
 }
 
+/// Prints one step: wall and processor milliseconds, per frame when `frames` is above 1.
+void printStep(const char* what, const benchfx::StepCost& cost, int frames = 1)
+{
+    const double n = frames > 0 ? frames : 1;
+    std::printf("    %-72s %8.1f %8.1f\n", what, 1e3 * cost.wall / n, 1e3 * cost.cpu / n);
+}
+
+/// The atlases decoded in this process, each once; returns the slowest decode's processor time.
+double reportFaceDecoding(const std::vector<benchfx::FaceCosts>& faces)
+{
+    std::printf("\nDecoding each atlas once, in this process (target: at most %.0f ms each)\n",
+                1e3 * targetDecodeSeconds);
+    std::printf("    %-72s %8s %8s\n", "face: decode, then glyph cells set up", "wall ms", "cpu ms");
+    double worst = 0;
+    for (const benchfx::FaceCosts& face : faces) {
+        printStep((face.name + ": decode").c_str(), face.decode);
+        printStep((face.name + ": glyph cells set up").c_str(), face.cells);
+        worst = std::max(worst, face.decode.cpu);
+    }
+    return worst;
+}
+
+void reportFirstFrame(const benchfx::FirstFrameParts& parts, const benchfx::FaceCosts& faceZero,
+                      const FrameCost& instantiation, const FrameCost& firstFrame)
+{
+    std::printf("\nFirst frame of a new instance at 1920x1080\n");
+    std::printf("  through the module: instantiation %.1f ms (%.1f ms processor time), first frame %.1f ms (%.1f ms)\n",
+                1e3 * instantiation.wall, 1e3 * instantiation.processCpu, 1e3 * firstFrame.wall,
+                1e3 * firstFrame.processCpu);
+    std::printf("  the same work in this process, step by step, each step finished before the next:\n");
+    std::printf("    %-72s %8s %8s\n", "step", "wall ms", "cpu ms");
+    for (size_t i = 0; i < parts.programNames.size(); ++i)
+        printStep(("compile and link " + parts.programNames[i]).c_str(), parts.compileAndLink[i]);
+    printStep("GL initialisation of an instance: the three programs, the glyph mesh", parts.initGl);
+    printStep("decode face 0's atlas", faceZero.decode);
+    printStep("set up face 0's glyph cells", faceZero.cells);
+    printStep("upload face 0's atlas", parts.upload);
+    printStep("generate its mipmaps", parts.mipmaps);
+    printStep("first frame: load the face (decoded already: upload, mipmaps)", parts.first.font);
+    printStep("first frame: measure, fit, place, upload and plan the letters", parts.first.prepare);
+    printStep("first frame: background pass (the driver generates nc_out's code)", parts.first.background);
+    printStep("first frame: letter pass (the driver generates nc_text's code)", parts.first.letters);
+    printStep("second frame: measure, fit, place, upload and plan the letters", parts.second.prepare);
+    printStep("second frame: background pass", parts.second.background);
+    printStep("second frame: letter pass", parts.second.letters);
+}
+
+/// Per-frame costs of the passes, drawn with whole quads (as before trimming) and trimmed.
+void reportPassCosts(const benchfx::FrameSteps& whole, const benchfx::FrameSteps& trimmed,
+                     const FrameTotals& reference)
+{
+    const double copy = reference.processCpu / reference.frames;
+    std::printf("\nPer-pass costs at 1920x1080, default settings, %d frames each, every pass finished before the"
+                " next\n(processor time per frame, all threads; in brackets: pass-through copies)\n",
+                trimmed.frames);
+    std::printf("    %-40s %22s %22s\n", "pass", "whole quads (before)", "trimmed (after)");
+    auto row = [&](const char* what, const benchfx::StepCost& before, const benchfx::StepCost& after) {
+        const double b = before.cpu / whole.frames;
+        const double a = after.cpu / trimmed.frames;
+        std::printf("    %-40s %12.1f ms (%5.2f) %12.1f ms (%5.2f)\n", what, 1e3 * b, b / copy, 1e3 * a, a / copy);
+    };
+    row("measure, fit, place, upload, plan", whole.prepare, trimmed.prepare);
+    row("background \"nc_out\"", whole.background, trimmed.background);
+    row("letters \"nc_text\"", whole.letters, trimmed.letters);
+    benchfx::StepCost wholeSum{whole.prepare.wall + whole.background.wall + whole.letters.wall,
+                               whole.prepare.cpu + whole.background.cpu + whole.letters.cpu};
+    benchfx::StepCost trimmedSum{trimmed.prepare.wall + trimmed.background.wall + trimmed.letters.wall,
+                                 trimmed.prepare.cpu + trimmed.background.cpu + trimmed.letters.cpu};
+    row("all three", wholeSum, trimmedSum);
+    std::printf("    %-40s %12.1f ms\n", "pass-through copy", 1e3 * copy);
+}
+
 bool parseOptions(int argc, char** argv, BenchOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -345,22 +446,33 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.compareOnly = true;
         } else if (argument == "--check") {
             options.check = true;
+        } else if (argument == "--cold-shader-cache") {
+            options.coldShaderCache = true;
         } else {
             std::fprintf(stderr,
                          "usage: effect_frame_bench --module PATH [--frames N] [--set NAME=VALUE]... [--check]\n"
                          "  --frames N  effect frames at 1920x1080 (default 120), a third as many at 3840x2160\n"
                          "  --set       a parameter as lettora-render takes it, before the first frame\n"
                          "  --check     only the allocation checks, at 320x180; status 1 when a steady frame allocates\n"
-                         "  --compare-only  only the 1920x1080 comparison with the pass-through\n");
+                         "  --compare-only  only the 1920x1080 comparison with the pass-through\n"
+                         "  --cold-shader-cache  Mesa's on-disk shader cache off, so that shaders compile as on a\n"
+                         "              host's first run\n");
             return false;
         }
     }
     return !options.modulePath.empty() || (std::fprintf(stderr, "effect_frame_bench: --module is needed\n"), false);
 }
 
+const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
 int run(const BenchOptions& options)
 {
     setenv("FXQOR_FIXED_DT", "0.016666666666666666", 1);
+    if (options.coldShaderCache)
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     host::GlContext context;
     std::string error;
     if (!context.create(error) || gl::loadGlFunctions() != 0) {
@@ -368,23 +480,39 @@ int run(const BenchOptions& options)
         return 1;
     }
     std::printf("Renderer: %s\n", context.describe().c_str());
+    std::printf("Mesa's on-disk shader cache: %s\n", options.coldShaderCache ? "off" : "as the environment has it");
 
     Bench bench;
     // The contract checks build strings; a host does not make them.
     bench.plugin.strict = false;
-    if (!bench.plugin.attachGl(1920, 1080, error) || !bench.plugin.load(options.modulePath, error) ||
-        !bench.plugin.instantiate(error) || !bench.reference.create(error)) {
+    if (!bench.plugin.attachGl(1920, 1080, error) || !bench.plugin.load(options.modulePath, error)) {
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         bench.plugin.unload();
         return 1;
     }
+    FrameCost instantiation;
+    {
+        const double wallStart = benchfx::wallSeconds();
+        const double cpuStart = benchfx::processCpuSeconds();
+        const bool instantiated = bench.plugin.instantiate(error);
+        glFinish();
+        instantiation.wall = benchfx::wallSeconds() - wallStart;
+        instantiation.processCpu = benchfx::processCpuSeconds() - cpuStart;
+        if (!instantiated || !bench.reference.create(error)) {
+            std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+            bench.plugin.unload();
+            return 1;
+        }
+    }
     bench.width = 1920;
     bench.height = 1080;
-    bench.fontControl = static_cast<uint32_t>(host::findParameter(bench.plugin.metadata().parameters, "Font"));
-    bench.namesControl = static_cast<uint32_t>(host::findParameter(bench.plugin.metadata().parameters, "Names"));
+    const std::vector<host::ParameterInfo>& parameters = bench.plugin.metadata().parameters;
+    bench.fontControl = static_cast<uint32_t>(host::findParameter(parameters, "Font"));
+    bench.namesControl = static_cast<uint32_t>(host::findParameter(parameters, "Names"));
+    bench.defaultNames = parameters[bench.namesControl].defaultText;
     bench.plugin.setInput(host::makeCameraStandIn(1920, 1080));
     std::vector<host::ParameterAssignment> assignments;
-    if (!host::resolveSettings(bench.plugin.metadata().parameters, options.settings, assignments, error) ||
+    if (!host::resolveSettings(parameters, options.settings, assignments, error) ||
         !host::applyAssignments(bench.plugin, assignments, error)) {
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         bench.plugin.unload();
@@ -393,12 +521,19 @@ int run(const BenchOptions& options)
     std::printf("Peak resident memory before the first frame (VmHWM): %.1f MiB\n", benchfx::peakResidentKiB() / 1024.0);
 
     uint64_t firstFrameAllocations = 0;
-    const double firstFrame = timedFinishedFrame(bench, &firstFrameAllocations);
+    const FrameCost firstFrame = [&] {
+        FrameTotals totals;
+        runBlock(bench, true, 1, totals);
+        firstFrameAllocations = totals.allocations;
+        return FrameCost{totals.wall, totals.processCpu, totals.allocations};
+    }();
 
     uint64_t allocationsHd = 0;
     uint64_t allocations4k = 0;
     double ratioHd = 0;
+    double cpuRatioHd = 0;
     double ratio4k = 0;
+    double cpuRatio4k = 0;
     if (options.check) {
         const int status = checkAllocations(bench);
         bench.reference.release();
@@ -407,28 +542,30 @@ int run(const BenchOptions& options)
         return status;
     }
     if (options.compareOnly) {
-        const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd);
+        const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd);
         bench.reference.release();
         bench.plugin.unload();
         context.destroy();
         return compared ? 0 : 1;
     }
-    if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd) ||
-        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k) ||
+    if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd) ||
+        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k, cpuRatio4k) ||
         !resizeTo(bench, 1920, 1080)) {
         bench.plugin.unload();
         return 1;
     }
     double worstCached = 0;
-    measureFontSwitches(bench, firstFrame, firstFrameAllocations, worstCached);
+    double worstFirstSwitchCpu = 0;
+    measureFontSwitches(bench, firstFrame.wall, firstFrameAllocations, worstCached, worstFirstSwitchCpu);
 
-    std::printf("\nLong names at 1920x1080 (one name, Stretch To Fill)\n");
+    std::printf("\nLong names at 1920x1080 (one name, Stretch To Fill), against the default names just before\n");
     uint64_t longAllocations = 0;
     uint64_t firstLongAllocations = 0;
-    for (int letters : {64, 1024}) {
+    LongNameCost longest;
+    for (int letters : {64, longNameLetters}) {
         uint64_t allocations = 0;
         uint64_t first = 0;
-        measureLongName(bench, letters, allocations, first);
+        longest = measureLongName(bench, letters, allocations, first);
         longAllocations += allocations;
         firstLongAllocations += first;
     }
@@ -437,17 +574,50 @@ int run(const BenchOptions& options)
     std::printf("  module allocations seen by this program's counting operator new: %s\n",
                 firstLongAllocations > 0 ? "yes" : "NO");
 
+    // The same effect built into this program, its steps timed one by one
+    // (its caches are this program's, apart from the module's).
+    const std::vector<benchfx::FaceCosts> faces = benchfx::measureFaceDecoding();
+    const double worstDecode = reportFaceDecoding(faces);
+    benchfx::StepsSetup setup;
+    setup.inputTexture = bench.plugin.inputTexture();
+    setup.settings = assignments;
+    benchfx::FirstFrameParts parts;
+    benchfx::FrameSteps trimmed;
+    benchfx::FrameSteps whole;
+    FrameTotals reference;
+    bool stepsDone = benchfx::measureFirstFrame(setup, parts, error);
+    if (stepsDone)
+        reportFirstFrame(parts, faces.front(), instantiation, firstFrame);
+    runBlock(bench, false, options.frames / 2, reference);
+    stepsDone = stepsDone && benchfx::measurePassCosts(setup, options.frames, trimmed, whole, error);
+    runBlock(bench, false, options.frames / 2, reference);
+    if (stepsDone)
+        reportPassCosts(whole, trimmed, reference);
+    else
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+
     bench.reference.release();
     bench.plugin.unload();
     context.destroy();
 
     const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations;
-    std::printf("\nTargets: effect / pass-through at 1920x1080 %.2f (at most 2.5): %s; steady allocations %llu (0): %s;"
-                " cached font switch extra %.1f ms (at most %.1f): %s\n",
-                ratioHd, ratioHd <= 2.5 ? "met" : "MISSED", static_cast<unsigned long long>(steadyAllocations),
-                steadyAllocations == 0 ? "met" : "MISSED", 1e3 * worstCached, 1e3 * frameBudget60,
-                worstCached <= frameBudget60 ? "met" : "MISSED");
-    return 0;
+    const double longWall = longest.longName.wall / longest.defaultNames.wall;
+    const double longCpu = longest.longName.processCpu / longest.defaultNames.processCpu;
+    std::printf("\nTargets:\n");
+    std::printf("  effect / pass-through at 1920x1080: %.2f wall, %.2f processor time (at most %.1f): %s\n", ratioHd,
+                cpuRatioHd, targetEffectRatio, verdict(ratioHd <= targetEffectRatio && cpuRatioHd <= targetEffectRatio));
+    std::printf("  %d-letter name / default names per frame: %.2f wall, %.2f processor time (at most %.1f): %s\n",
+                longNameLetters, longWall, longCpu, targetLongNameRatio,
+                verdict(longWall <= targetLongNameRatio && longCpu <= targetLongNameRatio));
+    std::printf("  slowest atlas decode: %.1f ms processor time (at most %.0f ms): %s\n", 1e3 * worstDecode,
+                1e3 * targetDecodeSeconds, verdict(worstDecode <= targetDecodeSeconds));
+    std::printf("  first switch to a face, extra processor time: at most %.1f ms (at most %.1f ms): %s\n",
+                1e3 * worstFirstSwitchCpu, 1e3 * frameBudget60, verdict(worstFirstSwitchCpu <= frameBudget60));
+    std::printf("  switch back to a decoded face, extra wall time: at most %.1f ms (at most %.1f ms): %s\n",
+                1e3 * worstCached, 1e3 * frameBudget60, verdict(worstCached <= frameBudget60));
+    std::printf("  heap allocations in steady frames: %llu (none): %s\n",
+                static_cast<unsigned long long>(steadyAllocations), verdict(steadyAllocations == 0));
+    return stepsDone ? 0 : 1;
 }
 
 } // namespace

@@ -35,7 +35,8 @@ void Lettora::onDeInitGL()
     mixProgram.release();
     glyphMesh.release();
     font.releaseTexture();
-    atlasMipmapped = true;
+    atlasMipmapped = false;
+    atlasHasMipmaps = false;
     fontIndex = -1;
 }
 
@@ -66,16 +67,33 @@ void Lettora::selectFont()
     if (selected == fontIndex)
         return;
     font.releaseTexture();
+    // Mipmaps wait for the first frame that draws a glyph small enough to
+    // read them: names drawn large never do, and a font switch then costs an
+    // upload alone.
     const text::FontFace* face = &text::fontFace(selected);
-    if (!font.load(*face)) {
+    if (!font.load(*face, false)) {
         face = &text::defaultFontFace();
-        if (!font.load(*face))
+        if (!font.load(*face, false))
             face = nullptr;
     }
-    atlasMipmapped = true;   // a new atlas texture samples its mipmaps
+    atlasMipmapped = false;
+    atlasHasMipmaps = false;
     glyphCells = face != nullptr ? text::acquireGlyphCells(*face) : nullptr;
     // A face that failed is not tried again until "Font" changes or GL restarts.
     fontIndex = selected;
+}
+
+FrameLook Lettora::frameLook() const
+{
+    // A colour control is three consecutive values starting at its red channel.
+    auto colour = [this](int red) { return Rgb{floatValue(red), floatValue(red + 1), floatValue(red + 2)}; };
+    return selectLook(floatValue(control.look), colour(control.insideDark), colour(control.insideLight),
+                      colour(control.outsideDark), colour(control.outsideLight));
+}
+
+float Lettora::frameFlash() const
+{
+    return flashLevel(option(control.transition), names.changeCount, names.nameAge);
 }
 
 void Lettora::onRender(const fx::FrameInfo& frame)
@@ -83,17 +101,13 @@ void Lettora::onRender(const fx::FrameInfo& frame)
     refreshNames();
     scheduleName(frame);
     selectFont();
-    // A colour control is three consecutive values starting at its red channel.
-    auto colour = [this](int red) { return Rgb{floatValue(red), floatValue(red + 1), floatValue(red + 2)}; };
-    const FrameLook look = selectLook(floatValue(control.look), colour(control.insideDark),
-                                      colour(control.insideLight), colour(control.outsideDark),
-                                      colour(control.outsideLight));
-    const float flash = flashLevel(option(control.transition), names.changeCount, names.nameAge);
+    const FrameLook look = frameLook();
+    const float flash = frameFlash();
     const bool letters = prepareLetters(frame, look);
     drawBackground(frame, look, flash);
     if (letters)
         drawLetters(frame, look, flash);
-    if (floatValue(control.mix) < 0.999f)
+    if (mixesInput())
         drawMix(frame);
 }
 
@@ -175,6 +189,10 @@ void Lettora::setAtlasMipmapped(bool mipmapped)
 {
     if (mipmapped == atlasMipmapped)
         return;
+    if (mipmapped && !atlasHasMipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        atlasHasMipmaps = true;
+    }
     // Magnified everywhere, the sampler reads level 0 whatever its minifying
     // filter says; without mipmaps it need not work out a level of detail.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);

@@ -77,25 +77,37 @@ protected:
     void onDeInitGL() override;
     void onRender(const fx::FrameInfo& frame) override;
 
-private:
-    void declareControls();
+    // The steps of a frame in the order onRender takes them; a benchmark times them one by one.
+
     /// Re-parses "Names" when its text or "Uppercase" changed.
     void refreshNames();
     /// Lets the scheduler decide whether the shown name advances this frame.
     void scheduleName(const fx::FrameInfo& frame);
     /// Loads the selected face when "Font" changed, falling back to the default face.
     void selectFont();
-    /// The current value of an option control.
-    int32_t option(int index) const { return fx::optionIndex(floatValue(index)); }
-
+    /// The colours and shading mode of this frame's look.
+    FrameLook frameLook() const;
+    /// How far this frame's transition whitens the letters.
+    float frameFlash() const;
     /// Measures, fits and places the shown name, uploads its glyph quads and
     /// plans both passes; false when there are no letters to draw.
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
+    /// Pass 1: the background.
     void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
+    /// Pass 2: the letters planned by prepareLetters.
     void drawLetters(const fx::FrameInfo& frame, const FrameLook& look, float flash);
-    /// Lets the atlas sampler read mipmaps or, when every glyph is magnified, level 0 alone.
-    void setAtlasMipmapped(bool mipmapped);
+    /// Whether pass 3 blends the untouched input back in.
+    bool mixesInput() const { return floatValue(control.mix) < 0.999f; }
+    /// Pass 3: the mix with the untouched input.
     void drawMix(const fx::FrameInfo& frame);
+
+private:
+    void declareControls();
+    /// The current value of an option control.
+    int32_t option(int index) const { return fx::optionIndex(floatValue(index)); }
+    /// Lets the atlas sampler read mipmaps (generating them on first need) or,
+    /// when every glyph is magnified, level 0 alone. The atlas is bound on the active unit.
+    void setAtlasMipmapped(bool mipmapped);
 
     ControlIndices control;                  ///< host indices of the controls
     NameSchedule names;                      ///< name list and scheduler state
@@ -110,7 +122,8 @@ private:
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
     ShadingPlan plan;                        ///< what the passes shade this frame
-    bool atlasMipmapped = true;              ///< the atlas sampler's minifying filter reads mipmaps
+    bool atlasMipmapped = false;             ///< the atlas sampler's minifying filter reads mipmaps
+    bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
 };
 

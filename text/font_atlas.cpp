@@ -26,7 +26,7 @@ const GlyphRecord* scanForCodepoint(const GlyphRecord* glyphs, int32_t count, ui
 
 } // namespace
 
-bool FontAtlas::load(const FontFace& face)
+bool FontAtlas::load(const FontFace& face, bool mipmaps)
 {
     releaseTexture();
 
@@ -36,7 +36,7 @@ bool FontAtlas::load(const FontFace& face)
 
     gl::Texture atlasTexture;
     const bool created = atlasTexture.recreate(pixels.width, pixels.height, GL_RGBA8, GL_LINEAR, GL_CLAMP_TO_EDGE,
-                                               pixels.rgba->data(), GL_RGBA, GL_UNSIGNED_BYTE, true);
+                                               pixels.rgba->data(), GL_RGBA, GL_UNSIGNED_BYTE, mipmaps);
     if (!created) {
         atlasTexture.release();
         return false;

@@ -30,8 +30,10 @@ struct FontAtlas {
 
     /// Builds the atlas texture of `face` (decoding it at most once per
     /// process) and takes its tables; needs a current GL context. On failure
-    /// texture is 0 and every other field keeps its value.
-    bool load(const FontFace& face);
+    /// texture is 0 and every other field keeps its value. Without `mipmaps`
+    /// the texture has level 0 only, sampled linearly; its owner generates the
+    /// other levels when it first needs them.
+    bool load(const FontFace& face, bool mipmaps = true);
 
     /// Deletes the texture if any; every other field keeps its value.
     void releaseTexture();

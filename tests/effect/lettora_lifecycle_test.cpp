@@ -105,32 +105,37 @@ TEST_F(LettoraLifecycle, FontSwitchLoadsTheSelectedFaceOnce)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Stands in for a driver that fails an atlas upload: the next `failures` mipmap
-// builds raise a GL error, as an out-of-memory upload would.
-int mipmapFailures = 0;
-PFNGLGENERATEMIPMAPPROC realGenerateMipmap = nullptr;
+// Stands in for a driver that fails an atlas upload: the next `failures`
+// uploads raise a GL error, as an out-of-memory upload would. An upload makes
+// unit 0 active and then puts the caller's unit back; the error comes with the
+// second of those calls, inside the upload. (The atlas gets no mipmaps at load.)
+int uploadFailures = 0;
+int activeTextureCalls = 0;
+PFNGLACTIVETEXTUREPROC realActiveTexture = nullptr;
 
-void APIENTRY failingGenerateMipmap(GLenum target)
+void APIENTRY failingActiveTexture(GLenum unit)
 {
-    realGenerateMipmap(target);
-    if (mipmapFailures > 0) {
-        --mipmapFailures;
+    realActiveTexture(unit);
+    activeTextureCalls += 1;
+    if (uploadFailures > 0 && activeTextureCalls % 2 == 0) {
+        --uploadFailures;
         glEnable(0xFFFF);   // GL_INVALID_ENUM, raised during the upload
     }
 }
 
-/// Routes glGenerateMipmap through the failing stand-in while it lives.
+/// Routes glActiveTexture through the failing stand-in while it lives.
 struct FailingUploads {
     explicit FailingUploads(int failures)
     {
-        mipmapFailures = failures;
-        realGenerateMipmap = glGenerateMipmap;
-        glGenerateMipmap = failingGenerateMipmap;
+        uploadFailures = failures;
+        activeTextureCalls = 0;
+        realActiveTexture = glActiveTexture;
+        glActiveTexture = failingActiveTexture;
     }
     ~FailingUploads()
     {
-        glGenerateMipmap = realGenerateMipmap;
-        mipmapFailures = 0;
+        glActiveTexture = realActiveTexture;
+        uploadFailures = 0;
     }
 };
 

@@ -261,6 +261,42 @@ TEST_F(ShadingIdentity, MirroredNameOffsetOutputAndMix)
         }
 }
 
+/// Width of mipmap level 1 of a texture (0 when it has none) and its minifying filter.
+void atlasLevels(GLuint texture, GLint& levelOneWidth, GLint& minFilter)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &levelOneWidth);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Names drawn large never read the atlas's mipmaps: they are generated on the
+// first frame that draws a glyph small, and a font switch does not make them.
+TEST_F(ShadingIdentity, MipmapsAreMadeWhenASmallGlyphFirstNeedsThem)
+{
+    start({480, 270});
+    compareFrame("ZAVIK");   // the first name, large: every glyph magnified
+    GLint levelOne = -1;
+    GLint filter = 0;
+    atlasLevels(trimmed.loadedFont().texture, levelOne, filter);
+    EXPECT_EQ(levelOne, 0);
+    EXPECT_EQ(filter, GL_LINEAR);
+    nextName();
+    compareFrame("the long name, minified");
+    atlasLevels(trimmed.loadedFont().texture, levelOne, filter);
+    EXPECT_EQ(levelOne, trimmed.loadedFont().width / 2);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+    nextName();
+    compareFrame("a short name again");
+    atlasLevels(trimmed.loadedFont().texture, levelOne, filter);
+    EXPECT_EQ(filter, GL_LINEAR);   // the levels stay, unread
+    setBoth(trimmed.controls().font, 4.0f);
+    nextName();
+    compareFrame("ZAVIK in another face");
+    atlasLevels(trimmed.loadedFont().texture, levelOne, filter);
+    EXPECT_EQ(levelOne, 0);
+}
+
 // A host that scissors its own output keeps its scissor, and the effect then
 // draws as it always did: the scissor cuts both instances alike.
 TEST_F(ShadingIdentity, HostScissorIsLeftToTheHost)
