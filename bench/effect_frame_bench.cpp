@@ -42,6 +42,7 @@ struct BenchOptions {
     bool check = false;       ///< only the allocation checks, quickly; exit 1 when a steady frame allocates
     bool compareOnly = false; ///< only the 1920x1080 comparison, for trying settings quickly
     bool coldShaderCache = false;   ///< Mesa's on-disk shader cache off: every compile really compiles
+    bool passesOnly = false;  ///< only the per-pass costs of the built-in effect, for trying settings quickly
 };
 
 /// Sums over a run of frames.
@@ -430,6 +431,12 @@ void reportPassCosts(const benchfx::FrameSteps& whole, const benchfx::FrameSteps
                                  trimmed.prepare.cpu + trimmed.background.cpu + trimmed.letters.cpu};
     row("all three", wholeSum, trimmedSum);
     std::printf("    %-40s %12.1f ms\n", "pass-through copy", 1e3 * copy);
+    std::printf("    draw calls per frame: background %.1f and %.1f, letters %.1f and %.1f (whole quads are drawn"
+                "; a glyph drawn whole counts one)\n",
+                static_cast<double>(whole.backgroundDraws) / whole.frames,
+                static_cast<double>(trimmed.backgroundDraws) / trimmed.frames,
+                static_cast<double>(whole.glyphDraws) / whole.frames,
+                static_cast<double>(trimmed.glyphDraws) / trimmed.frames);
 }
 
 bool parseOptions(int argc, char** argv, BenchOptions& options)
@@ -448,6 +455,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.check = true;
         } else if (argument == "--cold-shader-cache") {
             options.coldShaderCache = true;
+        } else if (argument == "--passes-only") {
+            options.passesOnly = true;
         } else {
             std::fprintf(stderr,
                          "usage: effect_frame_bench --module PATH [--frames N] [--set NAME=VALUE]... [--check]\n"
@@ -455,6 +464,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
                          "  --set       a parameter as lettora-render takes it, before the first frame\n"
                          "  --check     only the allocation checks, at 320x180; status 1 when a steady frame allocates\n"
                          "  --compare-only  only the 1920x1080 comparison with the pass-through\n"
+                         "  --passes-only   only the per-pass costs, whole quads against trimmed ones\n"
                          "  --cold-shader-cache  Mesa's on-disk shader cache off, so that shaders compile as on a\n"
                          "              host's first run\n");
             return false;
@@ -540,6 +550,25 @@ int run(const BenchOptions& options)
         bench.plugin.unload();
         context.destroy();
         return status;
+    }
+    if (options.passesOnly) {
+        benchfx::StepsSetup setup;
+        setup.inputTexture = bench.plugin.inputTexture();
+        setup.settings = assignments;
+        benchfx::FrameSteps trimmed;
+        benchfx::FrameSteps whole;
+        FrameTotals reference;
+        runBlock(bench, false, options.frames / 2, reference);
+        const bool measured = benchfx::measurePassCosts(setup, options.frames, trimmed, whole, error);
+        runBlock(bench, false, options.frames / 2, reference);
+        if (measured)
+            reportPassCosts(whole, trimmed, reference);
+        else
+            std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+        bench.reference.release();
+        bench.plugin.unload();
+        context.destroy();
+        return measured ? 0 : 1;
     }
     if (options.compareOnly) {
         const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd);

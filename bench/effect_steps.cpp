@@ -74,6 +74,11 @@ protected:
         timer.start();
         const bool letters = prepareLetters(frame, look);
         timer.stop(steps->prepare);
+        const lettora::ShadingPlan& plan = shadingPlan();
+        steps->backgroundDraws += plan.backgroundWhole ? 1 : static_cast<int64_t>(plan.backgroundRects.size());
+        for (const lettora::GlyphShading& glyph : plan.glyphs)
+            steps->glyphDraws += glyph.cover == lettora::GlyphCover::Rects ? glyph.rectCount
+                                 : glyph.cover == lettora::GlyphCover::Whole ? 1 : 0;
         timer.start();
         drawBackground(frame, look, flash);
         timer.stop(steps->background);

@@ -26,6 +26,8 @@ struct FrameSteps {
     StepCost background;     ///< pass 1, "nc_out"
     StepCost letters;        ///< pass 2, "nc_text"
     StepCost mix;            ///< pass 3, "nc_mix", when "Mix" is below 0.999
+    int64_t glyphDraws = 0;        ///< draw calls of the letter pass (a cut glyph takes one per rectangle)
+    int64_t backgroundDraws = 0;   ///< draw calls of the background pass
 };
 
 /// The output and input an in-process effect draws with.
