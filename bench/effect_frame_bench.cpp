@@ -431,8 +431,8 @@ void reportPassCosts(const benchfx::FrameSteps& whole, const benchfx::FrameSteps
                                  trimmed.prepare.cpu + trimmed.background.cpu + trimmed.letters.cpu};
     row("all three", wholeSum, trimmedSum);
     std::printf("    %-40s %12.1f ms\n", "pass-through copy", 1e3 * copy);
-    std::printf("    draw calls per frame: background %.1f and %.1f, letters %.1f and %.1f (whole quads are drawn"
-                "; a glyph drawn whole counts one)\n",
+    std::printf("    draw calls per frame, whole and trimmed: background %.1f and %.1f, letters %.1f and %.1f"
+                " (a glyph drawn whole counts one)\n",
                 static_cast<double>(whole.backgroundDraws) / whole.frames,
                 static_cast<double>(trimmed.backgroundDraws) / trimmed.frames,
                 static_cast<double>(whole.glyphDraws) / whole.frames,
