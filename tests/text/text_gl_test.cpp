@@ -391,6 +391,32 @@ TEST_F(FontAtlasGl, VertexBufferGrowsToExactSizeAndNeverShrinks)
     mesh.release();
 }
 
+// A range of quads is drawn on its own: four side-by-side quads, the middle two drawn.
+TEST_F(TextDrawGl, DrawQuadsDrawsOnlyTheRange)
+{
+    buildProgram(varyingsFragment);
+    ASSERT_TRUE(target.create(16, 4));
+    mesh.drawQuads(0, 1);   // no GPU objects yet: nothing, no error
+    ASSERT_TRUE(mesh.createGpuObjects());
+    mesh.clearVertices();
+    for (int i = 0; i < 4; ++i) {
+        const float x0 = 4.0f * static_cast<float>(i);
+        const float p0[2] = {x0, 0.0f}, p1[2] = {x0 + 4.0f, 0.0f}, p2[2] = {x0 + 4.0f, 4.0f}, p3[2] = {x0, 4.0f};
+        mesh.appendQuad(p0, p1, p2, p3, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    mesh.upload();
+    target.bind();
+    program.use();
+    program.setVec2("uViewport", 16.0f, 4.0f);
+    program.setInt("uShow", 0);
+    mesh.drawQuads(1, 2);
+    mesh.drawQuads(4, 1);   // beyond the list: nothing
+    mesh.drawQuads(3, 0);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(target.pixel(x, 2).a > 0, x >= 4 && x < 12) << "x " << x;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(TextDrawGl, EmptyListDrawsNothing)
 {
     buildProgram(varyingsFragment);
