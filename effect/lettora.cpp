@@ -143,23 +143,18 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     planEverything(placed, plan);
     if (font.texture == 0)
         return false;
+    NameGlyphFrame placing;
+    placing.width = static_cast<float>(frame.outputWidth);
+    placing.height = static_cast<float>(frame.outputHeight);
+    placing.margin = floatValue(control.margin);
+    placing.fit = static_cast<FitMode>(option(control.fit));
+    placing.spacing = floatValue(control.letterSpacing);
+    placing.transition = letterTransition(option(control.transition), names.changeCount, names.nameAge);
+    placing.nameAge = names.nameAge;
     const std::u32string& name = names.names[static_cast<size_t>(names.nameIndex)];
-    const float spacing = floatValue(control.letterSpacing);
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-    if (!font.measure(name, spacing, inkScratch, x0, y0, x1, y1))
+    if (!buildNameGlyphs(name, font, placing, nameScratch, placed))
         return false;
-    const float width = static_cast<float>(frame.outputWidth);
-    const float height = static_cast<float>(frame.outputHeight);
-    const NameFit fit = fitName(width, height, floatValue(control.margin), option(control.fit), x0, y0, x1, y1);
-    const LetterTransition transition =
-        letterTransition(option(control.transition), names.changeCount, names.nameAge);
 
-    quads.clear();
-    font.layout(name, quads, spacing, 0.0f, 0.0f, 0);
-    placeGlyphs(quads, fit, transition, names.nameAge, width, placed);
     glyphMesh.clearVertices();
     for (const PlacedGlyph& glyph : placed) {
         const float p0[2] = {glyph.left, glyph.bottom};
@@ -259,19 +254,14 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
 
 void Lettora::drawMix(const fx::FrameInfo& frame)
 {
-    const float mix = floatValue(control.mix);
-    glEnable(GL_BLEND);
-    glBlendColor(0.0f, 0.0f, 0.0f, 1.0f - mix);
-    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_CONSTANT_ALPHA,
-                        GL_ONE_MINUS_CONSTANT_ALPHA);
+    // The untouched input, weighted by 1 - Mix, over the effect's picture weighted by Mix.
+    drawState.blendConstantAlpha(1.0f - floatValue(control.mix));
     mixProgram.use();
     drawState.bindTexture(0, frame.inputTexture);
     mixProgram.setInt("uIn", 0);
     mixProgram.setVec2("uMaxUV", frame.maxU, frame.maxV);
     drawState.drawFullScreen();
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+    drawState.blendOff();
 }
 
 } // namespace lettora

@@ -3,6 +3,7 @@
 // with the live input showing through them.
 
 #include "effect/glyph_placement.h"
+#include "effect/name_glyphs.h"
 #include "effect/look_table.h"
 #include "effect/name_scheduler.h"
 #include "effect/shading_plan.h"
@@ -117,8 +118,7 @@ private:
     text::TextRenderer glyphMesh;            ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
     int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none
-    std::vector<text::GlyphQuad> quads;      ///< layout of the shown name, reused every frame
-    std::vector<text::GlyphQuad> inkScratch; ///< scratch list for measuring, reused every frame
+    NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
     ShadingPlan plan;                        ///< what the passes shade this frame

@@ -23,6 +23,7 @@ void DrawState::begin(uint32_t framebuffer)
     hostFramebuffer = framebuffer;
     highestUnit = -1;
     blendEnabled = false;
+    constantBlend = false;
     hostScissorKnown = false;
     scissorEnabled = false;
 }
@@ -55,11 +56,26 @@ void DrawState::blendPremultipliedOver()
     blendEnabled = true;
 }
 
+void DrawState::blendConstantAlpha(float sourceWeight)
+{
+    glEnable(GL_BLEND);
+    glBlendColor(0.0f, 0.0f, 0.0f, sourceWeight);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_CONSTANT_ALPHA,
+                        GL_ONE_MINUS_CONSTANT_ALPHA);
+    blendEnabled = true;
+    constantBlend = true;
+}
+
 void DrawState::blendOff()
 {
     if (blendEnabled)
         glDisable(GL_BLEND);
     blendEnabled = false;
+    if (constantBlend) {
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    constantBlend = false;
 }
 
 bool DrawState::scissorFree()
@@ -98,6 +114,9 @@ void DrawState::end()
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_ONE, GL_ZERO);
     blendEnabled = false;
+    if (constantBlend)   // a frame cut short in its mix pass
+        glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+    constantBlend = false;
 
     // Hosts expect no texture on any unit; only the units this frame used can hold one.
     for (int32_t unit = highestUnit; unit >= 0; --unit) {

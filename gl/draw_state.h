@@ -17,7 +17,8 @@ struct DrawState {
     uint32_t vertexArray = 0;       ///< empty vertex array for attribute-less draws, 0 = none
     uint32_t hostFramebuffer = 0;   ///< framebuffer the host gave for the current frame
     int32_t highestUnit = -1;       ///< highest texture unit bound since begin, -1 = none
-    bool blendEnabled = false;      ///< blendPremultipliedOver has switched blending on
+    bool blendEnabled = false;      ///< blendPremultipliedOver or blendConstantAlpha has switched blending on
+    bool constantBlend = false;     ///< blendConstantAlpha has set the blend colour and factors
     bool hostScissorKnown = false;  ///< the host's scissor state has been read this frame
     bool hostScissorOn = false;     ///< the host left the scissor test on: the frame leaves it alone
     int32_t hostScissorBox[4] = {0, 0, 0, 0};   ///< the host's scissor box, put back when the frame is done with its own
@@ -37,7 +38,11 @@ struct DrawState {
     void drawFullScreen();
     /// Premultiplied "over" blending: source plus destination times one minus source alpha.
     void blendPremultipliedOver();
-    /// Switches blending off if blendPremultipliedOver switched it on.
+    /// Constant-weight blending: source times `sourceWeight` plus destination times one minus
+    /// it, for colour and alpha alike (the weight travels as the blend colour's alpha).
+    void blendConstantAlpha(float sourceWeight);
+    /// Switches blending off if this frame switched it on; after blendConstantAlpha also puts
+    /// the factors (one, zero) and the blend colour 0 back.
     void blendOff();
     /// True when the frame may use the scissor test: the host left it off. Asks the GL once per frame.
     bool scissorFree();

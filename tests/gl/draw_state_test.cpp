@@ -148,6 +148,42 @@ TEST_F(DrawStateTest, PremultipliedOverBlendsOntoTheOutput)
     program.release();
 }
 
+TEST_F(DrawStateTest, ConstantAlphaBlendWeighsSourceAndDestinationAndIsUndoneByBlendOff)
+{
+    gl::ShaderProgram program;
+    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    host.clear(0.0f, 0.0f, 1.0f, 1.0f);
+    draw.begin(host.framebuffer);
+    draw.bindOutput(0, 0, host.width, host.height);
+    program.use();
+    draw.blendConstantAlpha(0.25f);
+    draw.drawFullScreen();
+    draw.blendOff();
+    // (0.5, 0, 0, 0.5) weighted 0.25 over (0, 0, 1, 1) weighted 0.75, alpha alike.
+    const testgl::Rgba8 p = host.pixel(3, 3);
+    EXPECT_NEAR(p.r, 32, 1);
+    EXPECT_EQ(p.g, 0);
+    EXPECT_NEAR(p.b, 191, 1);
+    EXPECT_NEAR(p.a, 223, 1);
+    expectDefaultBlending();
+    GLfloat colour[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_BLEND_COLOR, colour);
+    EXPECT_EQ(colour[3], 0.0f);
+    draw.end();
+    program.release();
+}
+
+TEST_F(DrawStateTest, EndUndoesAConstantAlphaBlendLeftOn)
+{
+    draw.begin(host.framebuffer);
+    draw.blendConstantAlpha(0.7f);
+    draw.end();
+    expectDefaultBlending();
+    GLfloat colour[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_BLEND_COLOR, colour);
+    EXPECT_EQ(colour[3], 0.0f);
+}
+
 TEST_F(DrawStateTest, BlendOffDisablesOnlyWhatItEnabled)
 {
     draw.begin(host.framebuffer);
