@@ -42,17 +42,16 @@ void Lettora::onDeInitGL()
 
 void Lettora::refreshNames()
 {
-    lettora::refreshNames(names, textValue(control.names), textRevision(control.names),
-                          fx::switchOn(floatValue(control.uppercase)));
+    lettora::refreshNames(names, text(control.names), textRevision(control.names), value(control.uppercase));
 }
 
 void Lettora::scheduleName(const fx::FrameInfo& frame)
 {
     ScheduleInput input;
     input.nextName = consumeEvent(control.nextName);
-    input.change = option(control.change);
-    input.nameTime = floatValue(control.nameTime);
-    input.order = option(control.order);
+    input.change = value(control.change);
+    input.nameTime = value(control.nameTime);
+    input.order = value(control.order);
     input.time = frame.time;
     input.deltaTime = frame.deltaTime;
     input.beats = frame.beats;
@@ -63,7 +62,7 @@ void Lettora::scheduleName(const fx::FrameInfo& frame)
 
 void Lettora::selectFont()
 {
-    const int32_t selected = option(control.font);
+    const int32_t selected = value(control.font);
     if (selected == fontIndex)
         return;
     font.releaseTexture();
@@ -85,15 +84,13 @@ void Lettora::selectFont()
 
 FrameLook Lettora::frameLook() const
 {
-    // A colour control is three consecutive values starting at its red channel.
-    auto colour = [this](int red) { return Rgb{floatValue(red), floatValue(red + 1), floatValue(red + 2)}; };
-    return selectLook(floatValue(control.look), colour(control.insideDark), colour(control.insideLight),
-                      colour(control.outsideDark), colour(control.outsideLight));
+    return selectLook(value(control.look), value(control.insideDark), value(control.insideLight),
+                      value(control.outsideDark), value(control.outsideLight));
 }
 
 float Lettora::frameFlash() const
 {
-    return flashLevel(option(control.transition), names.changeCount, names.nameAge);
+    return flashLevel(value(control.transition), names.changeCount, names.nameAge);
 }
 
 void Lettora::onRender(const fx::FrameInfo& frame)
@@ -121,8 +118,8 @@ void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, 
     outProgram.setVec2("uMaxUV", frame.maxU, frame.maxV);
     outProgram.setVec3("uOutA", look.darkOutside.r, look.darkOutside.g, look.darkOutside.b);
     outProgram.setVec3("uOutB", look.lightOutside.r, look.lightOutside.g, look.lightOutside.b);
-    outProgram.setFloat("uCam", floatValue(control.cameraOutside));
-    outProgram.setFloat("uContrast", floatValue(control.contrast));
+    outProgram.setFloat("uCam", value(control.cameraOutside));
+    outProgram.setFloat("uContrast", value(control.contrast));
     outProgram.setInt("uMode", static_cast<int32_t>(look.mode));
     outProgram.setFloat("uFlash", flash * 0.6f);
     if (plan.backgroundWhole) {
@@ -146,10 +143,10 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     NameGlyphFrame placing;
     placing.width = static_cast<float>(frame.outputWidth);
     placing.height = static_cast<float>(frame.outputHeight);
-    placing.margin = floatValue(control.margin);
-    placing.fit = static_cast<FitMode>(option(control.fit));
-    placing.spacing = floatValue(control.letterSpacing);
-    placing.transition = letterTransition(option(control.transition), names.changeCount, names.nameAge);
+    placing.margin = value(control.margin);
+    placing.fit = value(control.fit);
+    placing.spacing = value(control.letterSpacing);
+    placing.transition = letterTransition(value(control.transition), names.changeCount, names.nameAge);
     placing.nameAge = names.nameAge;
     const std::u32string& name = names.names[static_cast<size_t>(names.nameIndex)];
     if (!buildNameGlyphs(name, font, placing, nameScratch, placed))
@@ -210,10 +207,10 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     textProgram.setVec2("uMaxUV", frame.maxU, frame.maxV);
     textProgram.setVec3("uInA", look.darkInside.r, look.darkInside.g, look.darkInside.b);
     textProgram.setVec3("uInB", look.lightInside.r, look.lightInside.g, look.lightInside.b);
-    textProgram.setFloat("uCam", floatValue(control.cameraInside));
-    textProgram.setFloat("uContrast", floatValue(control.contrast));
+    textProgram.setFloat("uCam", value(control.cameraInside));
+    textProgram.setFloat("uContrast", value(control.contrast));
     textProgram.setInt("uMode", static_cast<int32_t>(look.mode));
-    textProgram.setFloat("uDots", floatValue(control.ledDots));
+    textProgram.setFloat("uDots", value(control.ledDots));
     textProgram.setVec2("uOut", width, height);
     textProgram.setFloat("uTime", static_cast<float>(frame.time));
     textProgram.setFloat("uFlash", flash);
@@ -255,7 +252,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
 void Lettora::drawMix(const fx::FrameInfo& frame)
 {
     // The untouched input, weighted by 1 - Mix, over the effect's picture weighted by Mix.
-    drawState.blendConstantAlpha(1.0f - floatValue(control.mix));
+    drawState.blendConstantAlpha(1.0f - value(control.mix));
     mixProgram.use();
     drawState.bindTexture(0, frame.inputTexture);
     mixProgram.setInt("uIn", 0);

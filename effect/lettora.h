@@ -20,29 +20,29 @@
 
 namespace lettora {
 
-/// Host indices of the effect's controls, kept from their declarations.
-struct ControlIndices {
-    int names = -1;            ///< "Names" text
-    int change = -1;           ///< "Change" option
-    int nameTime = -1;         ///< "Name Time" seconds
-    int nextName = -1;         ///< "Next Name" event
-    int order = -1;            ///< "Order" option
-    int uppercase = -1;        ///< "Uppercase" switch
-    int transition = -1;       ///< "Transition" option
-    int look = -1;             ///< "Look" option
-    int font = -1;             ///< "Font" option
-    int fit = -1;              ///< "Fit" option
-    int margin = -1;           ///< "Margin"
-    int letterSpacing = -1;    ///< "Letter Spacing"
-    int cameraInside = -1;     ///< "Camera Inside"
-    int cameraOutside = -1;    ///< "Camera Outside"
-    int contrast = -1;         ///< "Contrast"
-    int ledDots = -1;          ///< "LED Dots"
-    int insideDark = -1;       ///< "Inside Dark" red channel; green and blue follow
-    int insideLight = -1;      ///< "Inside Light" red channel
-    int outsideDark = -1;      ///< "Outside Dark" red channel
-    int outsideLight = -1;     ///< "Outside Light" red channel
-    int mix = -1;              ///< "Mix"
+/// The effect's controls, kept from their declarations; reading one gives its typed value.
+struct Controls {
+    fx::TextControl names;                          ///< "Names"
+    fx::OptionControl<ChangeMode> change;           ///< "Change"
+    fx::FloatControl nameTime;                      ///< "Name Time", seconds
+    fx::EventControl nextName;                      ///< "Next Name"
+    fx::OptionControl<NameOrder> order;             ///< "Order"
+    fx::SwitchControl uppercase;                    ///< "Uppercase"
+    fx::OptionControl<TransitionKind> transition;   ///< "Transition"
+    fx::OptionControl<int32_t> look;                ///< "Look": a row of lookTable
+    fx::OptionControl<int32_t> font;                ///< "Font": an entry of the font catalogue
+    fx::OptionControl<FitMode> fit;                 ///< "Fit"
+    fx::FloatControl margin;                        ///< "Margin"
+    fx::FloatControl letterSpacing;                 ///< "Letter Spacing"
+    fx::FloatControl cameraInside;                  ///< "Camera Inside"
+    fx::FloatControl cameraOutside;                 ///< "Camera Outside"
+    fx::FloatControl contrast;                      ///< "Contrast"
+    fx::FloatControl ledDots;                       ///< "LED Dots"
+    fx::ColorControl insideDark;                    ///< "Inside Dark"
+    fx::ColorControl insideLight;                   ///< "Inside Light"
+    fx::ColorControl outsideDark;                   ///< "Outside Dark"
+    fx::ColorControl outsideLight;                  ///< "Outside Light"
+    fx::FloatControl mix;                           ///< "Mix"
 };
 
 /// The name effect.
@@ -51,8 +51,8 @@ public:
     Lettora();
     ~Lettora() override = default;
 
-    /// Indices of the controls, for readers inside the effect.
-    const ControlIndices& controls() const { return control; }
+    /// The controls with their host indices.
+    const Controls& controls() const { return control; }
     /// The name list and scheduler state.
     const NameSchedule& schedule() const { return names; }
     /// The "Font" option index whose face is loaded, -1 when none.
@@ -98,19 +98,17 @@ protected:
     /// Pass 2: the letters planned by prepareLetters.
     void drawLetters(const fx::FrameInfo& frame, const FrameLook& look, float flash);
     /// Whether pass 3 blends the untouched input back in.
-    bool mixesInput() const { return floatValue(control.mix) < 0.999f; }
+    bool mixesInput() const { return value(control.mix) < 0.999f; }
     /// Pass 3: the mix with the untouched input.
     void drawMix(const fx::FrameInfo& frame);
 
 private:
     void declareControls();
-    /// The current value of an option control.
-    int32_t option(int index) const { return fx::optionIndex(floatValue(index)); }
     /// Lets the atlas sampler read mipmaps (generating them on first need) or,
     /// when every glyph is magnified, level 0 alone. The atlas is bound on the active unit.
     void setAtlasMipmapped(bool mipmapped);
 
-    ControlIndices control;                  ///< host indices of the controls
+    Controls control;                        ///< the declared controls
     NameSchedule names;                      ///< name list and scheduler state
     gl::ShaderProgram outProgram;            ///< "nc_out", background pass
     gl::ShaderProgram textProgram;           ///< "nc_text", letter pass

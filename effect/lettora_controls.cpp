@@ -1,7 +1,9 @@
 #include "effect/lettora.h"
 
 #include "effect/look_table.h"
+#include "effect/name_fit.h"
 #include "effect/name_scheduler.h"
+#include "effect/transitions.h"
 #include "text/font_catalogue.h"
 
 #include <string>
@@ -12,12 +14,6 @@ namespace lettora {
 namespace {
 
 const char* const defaultNames = "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA";
-
-const std::vector<std::string> changeLabels = {"Every Bar", "Every 2 Bars", "Every Beat", "Timer",
-                                               "Manual (Next Name)"};
-const std::vector<std::string> orderLabels = {"In Order", "Random"};
-const std::vector<std::string> transitionLabels = {"Cut", "Flash", "Glitch", "Wipe", "Zoom"};
-const std::vector<std::string> fitLabels = {"Stretch To Fill", "Fit Inside", "Fit Height"};
 
 std::vector<std::string> fontLabels()
 {
@@ -40,15 +36,15 @@ std::vector<std::string> lookLabels()
 void Lettora::declareControls()
 {
     control.names = declareText("Names", defaultNames, "Names");
-    control.change = declareOption("Change", changeLabels, 0, "Names");
+    control.change = declareOption("Change", changeLabels, ChangeEveryBar, "Names");
     control.nameTime = declareFloat("Name Time", 1.5f, 0.2f, 10.0f, "Names");
     control.nextName = declareEvent("Next Name", "Names");
-    control.order = declareOption("Order", orderLabels, 0, "Names");
+    control.order = declareOption("Order", orderLabels, OrderInList, "Names");
     control.uppercase = declareBool("Uppercase", true, "Names");
-    control.transition = declareOption("Transition", transitionLabels, 1, "Names");
+    control.transition = declareOption("Transition", transitionLabels, TransitionFlash, "Names");
     control.look = declareOption("Look", lookLabels(), 0, "Look");
     control.font = declareOption("Font", fontLabels(), 0, "Look");
-    control.fit = declareOption("Fit", fitLabels, 0, "Look");
+    control.fit = declareOption("Fit", fitLabels, FitStretch, "Look");
     control.margin = declareFloat("Margin", 0.03f, 0.0f, 0.3f, "Look");
     control.letterSpacing = declareFloat("Letter Spacing", 0.02f, -0.1f, 0.4f, "Look");
     control.cameraInside = declareFloat("Camera Inside", 1.0f, 0.0f, 1.0f, "Look");
@@ -64,8 +60,8 @@ void Lettora::declareControls()
     // The host's panel shows a control only while it has an effect: "Name Time" drives only
     // the timer, and the four colours (twelve channels) only the "Custom" look.
     constexpr int colourChannels = 4 * 3;
-    showOnlyWhile({control.change, ChangeTimer, control.nameTime, 1});
-    showOnlyWhile({control.look, customLook, control.insideDark, colourChannels});
+    showOnlyWhile({control.change.index, ChangeTimer, control.nameTime.index, 1});
+    showOnlyWhile({control.look.index, customLook, control.insideDark.red, colourChannels});
     finishParameters();
 }
 

@@ -26,18 +26,18 @@ const Look lookTable[lookCount] = {
     {"Custom", rgb8(0, 0, 0), rgb8(255, 255, 255), rgb8(0, 0, 0), rgb8(255, 255, 255), LookMode::Duotone},
 };
 
-FrameLook selectLook(float lookValue, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
+FrameLook selectLook(int32_t look, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
                      const Rgb& outsideLight)
 {
-    int index = static_cast<int>(lookValue + 0.5f);
+    int32_t index = look;
     if (index <= 0)
         index = 0;
     if (index >= lookCount)
         index = lookCount - 1;
-    const Look& look = lookTable[index];
-    if (index == lookCount - 1)
-        return FrameLook{outsideDark, outsideLight, insideDark, insideLight, look.mode};
-    return FrameLook{look.darkOutside, look.lightOutside, look.darkInside, look.lightInside, look.mode};
+    const Look& row = lookTable[index];
+    if (index == customLook)
+        return FrameLook{outsideDark, outsideLight, insideDark, insideLight, row.mode};
+    return FrameLook{row.darkOutside, row.lightOutside, row.darkInside, row.lightInside, row.mode};
 }
 
 } // namespace lettora

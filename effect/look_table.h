@@ -1,6 +1,8 @@
 #pragma once
 // The ten colour looks, in the order of the "Look" option.
 
+#include "fx/controls.h"
+
 #include <cstdint>
 
 namespace lettora {
@@ -13,12 +15,8 @@ enum class LookMode : int32_t {
     NeonOutline = 3,          ///< letters become a glowing outline
 };
 
-/// An RGB colour, components 0 to 1.
-struct Rgb {
-    float r;   ///< red
-    float g;   ///< green
-    float b;   ///< blue
-};
+/// An RGB colour, components 0 to 1: a colour control's value.
+using Rgb = fx::Rgb;
 
 /// One colour look.
 struct Look {
@@ -32,7 +30,6 @@ struct Look {
 
 /// Number of looks.
 constexpr int lookCount = 10;
-
 /// Option index of "Custom", the last look, which takes its colours from the colour controls.
 constexpr int customLook = lookCount - 1;
 
@@ -49,7 +46,7 @@ struct FrameLook {
 };
 
 /// The look of this frame: a row of the table, or for "Custom" the four colour controls.
-FrameLook selectLook(float lookValue, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
+FrameLook selectLook(int32_t look, const Rgb& insideDark, const Rgb& insideLight, const Rgb& outsideDark,
                      const Rgb& outsideLight);
 
 } // namespace lettora

@@ -2,7 +2,7 @@
 
 namespace lettora {
 
-NameFit fitName(float width, float height, float margin, int32_t fit, float x0, float y0, float x1, float y1)
+NameFit fitName(float width, float height, float margin, FitMode fit, float x0, float y0, float x1, float y1)
 {
     const float m = margin * height;
     // Not clamped: a margin wider than a narrow frame mirrors the block, as the numbers say.

@@ -3,6 +3,7 @@
 // pixels, margin and fit mode.
 
 #include <cstdint>
+#include <iterator>
 
 namespace lettora {
 
@@ -12,6 +13,10 @@ enum FitMode : int32_t {
     FitInside = 1,
     FitHeight = 2,
 };
+
+/// Labels of the "Fit" option, label i for value i.
+inline constexpr const char* fitLabels[] = {"Stretch To Fill", "Fit Inside", "Fit Height"};
+static_assert(std::size(fitLabels) == FitHeight + 1, "one \"Fit\" label per value");
 
 /// How layout coordinates (em) map to output pixels.
 struct NameFit {
@@ -24,6 +29,6 @@ struct NameFit {
 };
 
 /// Fits the ink box (x0, y0)-(x1, y1) into a W x H frame with margin `margin` x H on every side.
-NameFit fitName(float width, float height, float margin, int32_t fit, float x0, float y0, float x1, float y1);
+NameFit fitName(float width, float height, float margin, FitMode fit, float x0, float y0, float x1, float y1);
 
 } // namespace lettora

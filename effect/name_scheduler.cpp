@@ -78,7 +78,7 @@ void scheduleName(NameSchedule& schedule, const ScheduleInput& input)
     schedule.changeCount += 1;
     const int32_t current = schedule.nameIndex;
     int32_t next = -1;
-    if (input.order == 1 && count > 1)
+    if (input.order == OrderRandom && count > 1)
         next = randomNameIndex(input.time, schedule.changeCount, count, current);
     if (next < 0)
         next = count > 0 ? (current + 1) % count : 0;

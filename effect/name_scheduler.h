@@ -3,6 +3,7 @@
 // bars, beats, a timer or the operator's trigger, in order or at random.
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,27 @@ enum ChangeMode : int32_t {
     ChangeManual = 4,
 };
 
+/// Labels of the "Change" option, label i for value i.
+inline constexpr const char* changeLabels[] = {"Every Bar", "Every 2 Bars", "Every Beat", "Timer",
+                                               "Manual (Next Name)"};
+static_assert(std::size(changeLabels) == ChangeManual + 1, "one \"Change\" label per value");
+
+/// Values of the "Order" option.
+enum NameOrder : int32_t {
+    OrderInList = 0,   ///< the list's order
+    OrderRandom = 1,   ///< a pseudo-random order that never shows a name twice in a row
+};
+
+/// Labels of the "Order" option, label i for value i.
+inline constexpr const char* orderLabels[] = {"In Order", "Random"};
+static_assert(std::size(orderLabels) == OrderRandom + 1, "one \"Order\" label per value");
+
 /// What one frame tells the scheduler.
 struct ScheduleInput {
     bool nextName = false;     ///< "Next Name" fired since the previous frame
-    int32_t change = 0;        ///< "Change" option index
+    ChangeMode change = ChangeEveryBar;   ///< "Change"
     float nameTime = 1.5f;     ///< "Name Time", seconds
-    int32_t order = 0;         ///< "Order" option index; 1 is random
+    NameOrder order = OrderInList;         ///< "Order"
     double time = 0.0;         ///< frame time, seconds
     float deltaTime = 0.0f;    ///< frame step, seconds
     double beats = 0.0;        ///< beat position

@@ -6,7 +6,7 @@
 
 namespace lettora {
 
-float flashLevel(int32_t transition, int64_t changeCount, float nameAge)
+float flashLevel(TransitionKind transition, int64_t changeCount, float nameAge)
 {
     if (transition != TransitionFlash || changeCount <= 0)
         return 0.0f;
@@ -14,7 +14,7 @@ float flashLevel(int32_t transition, int64_t changeCount, float nameAge)
     return fade > 0.0f ? fade * 0.85f : 0.0f;
 }
 
-LetterTransition letterTransition(int32_t transition, int64_t changeCount, float nameAge)
+LetterTransition letterTransition(TransitionKind transition, int64_t changeCount, float nameAge)
 {
     LetterTransition result;
     if (changeCount <= 0)

@@ -3,6 +3,7 @@
 // is a function of the option, the change count and the age of the name.
 
 #include <cstdint>
+#include <iterator>
 
 namespace lettora {
 
@@ -15,6 +16,10 @@ enum TransitionKind : int32_t {
     TransitionZoom = 4,
 };
 
+/// Labels of the "Transition" option, label i for value i.
+inline constexpr const char* transitionLabels[] = {"Cut", "Flash", "Glitch", "Wipe", "Zoom"};
+static_assert(std::size(transitionLabels) == TransitionZoom + 1, "one \"Transition\" label per value");
+
 /// What the letter pass applies this frame.
 struct LetterTransition {
     float zoom = 1.0f;     ///< scale of the glyph corners about the frame centre
@@ -23,10 +28,10 @@ struct LetterTransition {
 };
 
 /// Flash level: how far the letters are mixed toward white (the background takes 0.6 of it).
-float flashLevel(int32_t transition, int64_t changeCount, float nameAge);
+float flashLevel(TransitionKind transition, int64_t changeCount, float nameAge);
 
 /// Zoom, wipe and glitch state of the letter pass.
-LetterTransition letterTransition(int32_t transition, int64_t changeCount, float nameAge);
+LetterTransition letterTransition(TransitionKind transition, int64_t changeCount, float nameAge);
 
 /// Sideways shift in pixels of the glyph at code-point position k while the glitch runs.
 float glitchShift(float nameAge, int32_t k, float width);

@@ -76,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int frame = 0; frame < 256 && fuzz.remaining_bytes() > 0; ++frame) {
         lettora::ScheduleInput input;
         input.nextName = fuzz.ConsumeBool();
-        input.change = fuzz.ConsumeIntegralInRange<int32_t>(-1, 6);
+        // Values beyond the labels too: the scheduler must take any option value.
+        input.change = static_cast<lettora::ChangeMode>(fuzz.ConsumeIntegralInRange<int32_t>(-1, 6));
         input.nameTime = fuzz.ConsumeFloatingPointInRange<float>(0.0f, 10.0f);
-        input.order = fuzz.ConsumeIntegralInRange<int32_t>(0, 2);
+        input.order = static_cast<lettora::NameOrder>(fuzz.ConsumeIntegralInRange<int32_t>(0, 2));
         input.deltaTime = fuzz.ConsumeFloatingPointInRange<float>(0.0f, 0.1f);
         time += input.deltaTime;
         beats += fuzz.ConsumeFloatingPointInRange<double>(-2.0, 2.0);
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32_t count = static_cast<int32_t>(schedule.names.size());
         require(schedule.nameIndex >= 0 && schedule.nameIndex < count, "the shown name is outside the list");
         require(schedule.changeCount - changesBefore <= 1, "more than one change in a frame");
-        if (schedule.changeCount != changesBefore && input.order == 1 && count > 1)
+        if (schedule.changeCount != changesBefore && input.order == lettora::OrderRandom && count > 1)
             require(schedule.nameIndex != shownBefore, "random order repeated the shown name");
         require(std::isfinite(schedule.nameAge) && schedule.nameAge >= 0.0f, "a broken name age");
     }

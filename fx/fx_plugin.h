@@ -5,11 +5,14 @@
 
 #include "ffgl/ffgl_plugin.h"
 #include "fx/beat_clock.h"
+#include "fx/controls.h"
 #include "fx/frame_info.h"
 #include "fx/param_kind.h"
 #include "gl/draw_state.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,14 +52,23 @@ protected:
     /// Draws one frame into the host's framebuffer.
     virtual void onRender(const FrameInfo& frame) = 0;
 
-    int declareFloat(const char* name, float defaultValue, float min, float max, const char* group);
-    int declareOption(const char* name, const std::vector<std::string>& labels, int defaultIndex,
-                      const char* group);
-    int declareBool(const char* name, bool defaultValue, const char* group);
-    int declareEvent(const char* name, const char* group);
-    int declareText(const char* name, const char* defaultText, const char* group);
-    /// Declares three controls (red, "_green", "_blue"); returns the red channel's index.
-    int declareColor(const char* name, float red, float green, float blue, const char* group);
+    FloatControl declareFloat(const char* name, float defaultValue, float min, float max, const char* group);
+    /// An option whose labels are known only at run time (a table's rows), read as their index.
+    OptionControl<int> declareOption(const char* name, const std::vector<std::string>& labels, int defaultIndex,
+                                     const char* group);
+    /// An option read as `Option`: label i is the option of value i.
+    template <typename Option, std::size_t Count>
+    OptionControl<Option> declareOption(const char* name, const char* const (&labels)[Count], Option defaultOption,
+                                        const char* group)
+    {
+        const std::vector<std::string> labelTexts(std::begin(labels), std::end(labels));
+        return {declareOption(name, labelTexts, static_cast<int>(defaultOption), group).index};
+    }
+    SwitchControl declareBool(const char* name, bool defaultValue, const char* group);
+    EventControl declareEvent(const char* name, const char* group);
+    TextControl declareText(const char* name, const char* defaultText, const char* group);
+    /// Declares three controls (red, "_green", "_blue") for one colour.
+    ColorControl declareColor(const char* name, float red, float green, float blue, const char* group);
     /// Shows the rule's controls only while its decider selects its option (with several
     /// rules on one control, only while all of them do); declared before finishParameters.
     void showOnlyWhile(const VisibilityRule& rule);
@@ -72,6 +84,22 @@ protected:
     uint64_t textRevision(int index) const { return textRevisions[index]; }
     /// True once for any number of triggers of an event control since the last call.
     bool consumeEvent(int index);
+
+    /// The typed readers the effect uses.
+    float value(FloatControl control) const { return values[control.index]; }
+    bool value(SwitchControl control) const { return switchOn(values[control.index]); }
+    template <typename Option>
+    Option value(OptionControl<Option> control) const
+    {
+        return static_cast<Option>(optionIndex(values[control.index]));
+    }
+    Rgb value(ColorControl control) const
+    {
+        return Rgb{values[control.red], values[control.red + 1], values[control.red + 2]};
+    }
+    const std::string& text(TextControl control) const { return texts[control.index]; }
+    uint64_t textRevision(TextControl control) const { return textRevisions[control.index]; }
+    bool consumeEvent(EventControl control) { return consumeEvent(control.index); }
 
     /// Draw state of this instance: vertex array, host framebuffer, units, blending.
     gl::DrawState drawState;

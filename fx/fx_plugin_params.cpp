@@ -54,7 +54,7 @@ int FxPlugin::appendControl(ParamKind kind, const char* name, float min, float m
     return index;
 }
 
-int FxPlugin::declareFloat(const char* name, float defaultValue, float min, float max, const char* group)
+FloatControl FxPlugin::declareFloat(const char* name, float defaultValue, float min, float max, const char* group)
 {
     const int index = appendControl(ParamKind::Float, name, min, max, defaultValue, nullptr);
     SetParamInfo(index, name, hostType(ParamKind::Float), defaultValue);
@@ -63,11 +63,11 @@ int FxPlugin::declareFloat(const char* name, float defaultValue, float min, floa
     SetParamRange(index, min, max);
     if (group != nullptr)
         SetParamGroup(index, group);
-    return index;
+    return {index};
 }
 
-int FxPlugin::declareOption(const char* name, const std::vector<std::string>& labels, int defaultIndex,
-                            const char* group)
+OptionControl<int> FxPlugin::declareOption(const char* name, const std::vector<std::string>& labels,
+                                           int defaultIndex, const char* group)
 {
     const float last = labels.empty() ? 0.0f : static_cast<float>(labels.size() - 1);
     const int index = appendControl(ParamKind::Option, name, 0.0f, last, static_cast<float>(defaultIndex), nullptr);
@@ -77,37 +77,37 @@ int FxPlugin::declareOption(const char* name, const std::vector<std::string>& la
         SetParamElementInfo(index, static_cast<uint32_t>(element), labels[element].c_str(), static_cast<float>(element));
     if (group != nullptr)
         SetParamGroup(index, group);
-    return index;
+    return {index};
 }
 
-int FxPlugin::declareBool(const char* name, bool defaultValue, const char* group)
+SwitchControl FxPlugin::declareBool(const char* name, bool defaultValue, const char* group)
 {
     const int index = appendControl(ParamKind::Bool, name, 0.0f, 1.0f, defaultValue ? 1.0f : 0.0f, nullptr);
     SetParamInfo(index, name, hostType(ParamKind::Bool), defaultValue);
     if (group != nullptr)
         SetParamGroup(index, group);
-    return index;
+    return {index};
 }
 
-int FxPlugin::declareEvent(const char* name, const char* group)
+EventControl FxPlugin::declareEvent(const char* name, const char* group)
 {
     const int index = appendControl(ParamKind::Event, name, 0.0f, 1.0f, 0.0f, nullptr);
     SetParamInfo(index, name, hostType(ParamKind::Event), false);
     if (group != nullptr)
         SetParamGroup(index, group);
-    return index;
+    return {index};
 }
 
-int FxPlugin::declareText(const char* name, const char* defaultText, const char* group)
+TextControl FxPlugin::declareText(const char* name, const char* defaultText, const char* group)
 {
     const int index = appendControl(ParamKind::Text, name, 0.0f, 1.0f, 0.0f, defaultText);
     SetParamInfo(index, name, hostType(ParamKind::Text), defaultText != nullptr ? defaultText : "");
     if (group != nullptr)
         SetParamGroup(index, group);
-    return index;
+    return {index};
 }
 
-int FxPlugin::declareColor(const char* name, float red, float green, float blue, const char* group)
+ColorControl FxPlugin::declareColor(const char* name, float red, float green, float blue, const char* group)
 {
     const std::string base = name != nullptr ? name : "";
     const struct {
@@ -126,7 +126,7 @@ int FxPlugin::declareColor(const char* name, float red, float green, float blue,
         if (group != nullptr)
             SetParamGroup(index, group);
     }
-    return first;
+    return {first};
 }
 
 void FxPlugin::showOnlyWhile(const VisibilityRule& rule)

@@ -62,13 +62,13 @@ bool samePixels(const std::vector<testgl::Rgba8>& a, const std::vector<testgl::R
 TEST_F(LettoraLifecycle, GlRestartReloadsTheFontAndKeepsTheShownName)
 {
     lettora::Lettora effect;
-    effect.SetFloatParameter(effect.controls().change, 4.0f);       // manual
-    effect.SetFloatParameter(effect.controls().transition, 0.0f);   // cut
+    effect.SetFloatParameter(effect.controls().change.index, static_cast<float>(lettora::ChangeManual));
+    effect.SetFloatParameter(effect.controls().transition.index, static_cast<float>(lettora::TransitionCut));
     ASSERT_TRUE(init(effect));
     EXPECT_EQ(effect.loadedFontIndex(), -1);
     render(effect);
     EXPECT_EQ(effect.loadedFontIndex(), 0);
-    effect.SetFloatParameter(effect.controls().nextName, 1.0f);
+    effect.SetFloatParameter(effect.controls().nextName.index, 1.0f);
     const std::vector<testgl::Rgba8> before = render(effect);
     EXPECT_EQ(effect.schedule().nameIndex, 1);
 
@@ -90,7 +90,7 @@ TEST_F(LettoraLifecycle, FontSwitchLoadsTheSelectedFaceOnce)
     ASSERT_TRUE(init(effect));
     render(effect);
     const uint32_t anton = effect.loadedFont().texture;
-    effect.SetFloatParameter(effect.controls().font, 8.0f);
+    effect.SetFloatParameter(effect.controls().font.index, 8.0f);
     render(effect);
     EXPECT_EQ(effect.loadedFontIndex(), 8);
     EXPECT_EQ(effect.loadedFont().pxRange, 10.0f);
@@ -98,7 +98,7 @@ TEST_F(LettoraLifecycle, FontSwitchLoadsTheSelectedFaceOnce)
     const uint32_t blackOps = effect.loadedFont().texture;
     render(effect);
     EXPECT_EQ(effect.loadedFont().texture, blackOps);
-    effect.SetFloatParameter(effect.controls().font, 11.0f);
+    effect.SetFloatParameter(effect.controls().font.index, 11.0f);
     render(effect);
     EXPECT_EQ(effect.loadedFont().pxRange, 8.0f);   // Monoton's range
     effect.DeInitGL();
@@ -144,7 +144,7 @@ TEST_F(LettoraLifecycle, FontThatFailsToLoadFallsBackToTheDefaultFace)
     lettora::Lettora effect;
     ASSERT_TRUE(init(effect));
     render(effect);
-    effect.SetFloatParameter(effect.controls().font, 11.0f);   // Monoton, distance range 8
+    effect.SetFloatParameter(effect.controls().font.index, 11.0f);   // Monoton, distance range 8
     {
         const FailingUploads failing(1);   // Monoton's upload fails; the default face's works
         render(effect);
@@ -164,7 +164,7 @@ TEST_F(LettoraLifecycle, FaceAndDefaultFailingLeaveNoFontAndAreNotRetried)
 {
     lettora::Lettora effect;
     ASSERT_TRUE(init(effect));
-    effect.SetFloatParameter(effect.controls().font, 5.0f);
+    effect.SetFloatParameter(effect.controls().font.index, 5.0f);
     {
         const FailingUploads failing(2);
         render(effect);
@@ -173,7 +173,7 @@ TEST_F(LettoraLifecycle, FaceAndDefaultFailingLeaveNoFontAndAreNotRetried)
     EXPECT_EQ(effect.loadedFont().texture, 0u);
     render(effect);
     EXPECT_EQ(effect.loadedFont().texture, 0u);   // no new attempt until "Font" changes
-    effect.SetFloatParameter(effect.controls().font, 6.0f);
+    effect.SetFloatParameter(effect.controls().font.index, 6.0f);
     render(effect);
     EXPECT_NE(effect.loadedFont().texture, 0u);
     effect.DeInitGL();
@@ -185,7 +185,7 @@ TEST_F(LettoraLifecycle, HostErrorLeftPendingDoesNotCostTheChosenFace)
     lettora::Lettora effect;
     ASSERT_TRUE(init(effect));
     render(effect);
-    effect.SetFloatParameter(effect.controls().font, 11.0f);
+    effect.SetFloatParameter(effect.controls().font.index, 11.0f);
     glBindTexture(0x1234, 0);   // the host leaves GL_INVALID_ENUM pending
     render(effect);
     EXPECT_EQ(effect.loadedFontIndex(), 11);

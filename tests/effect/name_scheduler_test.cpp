@@ -23,7 +23,7 @@ struct BeatDriver {
     double beats = 0.0;
     double previous = -1.0;
 
-    ScheduleInput next(int change)
+    ScheduleInput next(lettora::ChangeMode change)
     {
         time += step;
         beats += 2.0 * step;
@@ -42,7 +42,7 @@ struct BeatDriver {
 };
 
 struct BeatCase {
-    int change;          ///< "Change" option index
+    lettora::ChangeMode change;   ///< "Change"
     int frames;          ///< frames of 1/60 s at 120 bpm
     int64_t changes;     ///< expected changes
 };
@@ -179,7 +179,7 @@ TEST(NameScheduling, OneNameStillCountsEveryChange)
     ScheduleInput input;
     input.change = lettora::ChangeEveryBeat;
     input.newBeat = true;
-    input.order = 1;
+    input.order = lettora::OrderRandom;
     input.deltaTime = 0.1f;
     for (int frame = 0; frame < 3; ++frame)
         lettora::scheduleName(schedule, input);
@@ -195,7 +195,7 @@ TEST(NameScheduling, RandomOrderNeverRepeatsAndTwoNamesAlternate)
         ScheduleInput input;
         input.change = lettora::ChangeEveryBeat;
         input.newBeat = true;
-        input.order = 1;
+        input.order = lettora::OrderRandom;
         int previous = schedule.nameIndex;
         for (int frame = 0; frame < 500; ++frame) {
             input.time = frame * 0.37;

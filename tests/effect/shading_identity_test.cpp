@@ -71,9 +71,9 @@ protected:
         ASSERT_EQ(trimmed.InitGL(&viewport), ffgl::FF_SUCCESS);
         ASSERT_EQ(whole.InitGL(&viewport), ffgl::FF_SUCCESS);
         started = true;
-        setBoth(trimmed.controls().change, 4.0f);   // "Manual (Next Name)"
-        setBoth(trimmed.controls().ledDots, 0.8f);
-        setTextBoth(trimmed.controls().names, testNames);
+        setBoth(trimmed.controls().change.index, 4.0f);   // "Manual (Next Name)"
+        setBoth(trimmed.controls().ledDots.index, 0.8f);
+        setTextBoth(trimmed.controls().names.index, testNames);
     }
 
     void stop()
@@ -103,8 +103,8 @@ protected:
     /// Fires "Next Name" for the next frame.
     void nextName()
     {
-        setBoth(trimmed.controls().nextName, 0.0f);
-        setBoth(trimmed.controls().nextName, 1.0f);
+        setBoth(trimmed.controls().nextName.index, 0.0f);
+        setBoth(trimmed.controls().nextName.index, 1.0f);
     }
 
     /// One frame of each instance; compares the two framebuffers whole.
@@ -162,9 +162,9 @@ protected:
         for (int look = 0; look < lettora::lookCount; ++look)
             for (int fit = 0; fit < 3; ++fit)
                 for (int transition = 0; transition < 5; ++transition) {
-                    setBoth(trimmed.controls().look, static_cast<float>(look));
-                    setBoth(trimmed.controls().fit, static_cast<float>(fit));
-                    setBoth(trimmed.controls().transition, static_cast<float>(transition));
+                    setBoth(trimmed.controls().look.index, static_cast<float>(look));
+                    setBoth(trimmed.controls().fit.index, static_cast<float>(fit));
+                    setBoth(trimmed.controls().transition.index, static_cast<float>(transition));
                     compareChange(size + " " + lettora::lookTable[look].name + ", " + fitLabels[fit] + ", " +
                                   transitionLabels[transition]);
                 }
@@ -202,13 +202,13 @@ TEST_F(ShadingIdentity, EveryLookFitAndTransitionAt160x90)
 TEST_F(ShadingIdentity, EveryFace)
 {
     start({480, 270});
-    setTextBoth(trimmed.controls().names, "ABCDEFGHIJKLM|NOPQRSTUVWXYZ|0123456789&?!");
+    setTextBoth(trimmed.controls().names.index, "ABCDEFGHIJKLM|NOPQRSTUVWXYZ|0123456789&?!");
     for (int face = 0; face < text::fontCount(); ++face)
         for (int fit : {0, 2})
             for (int look : {0, 4}) {
-                setBoth(trimmed.controls().font, static_cast<float>(face));
-                setBoth(trimmed.controls().fit, static_cast<float>(fit));
-                setBoth(trimmed.controls().look, static_cast<float>(look));
+                setBoth(trimmed.controls().font.index, static_cast<float>(face));
+                setBoth(trimmed.controls().fit.index, static_cast<float>(fit));
+                setBoth(trimmed.controls().look.index, static_cast<float>(look));
                 nextName();
                 compareFrame(std::string(text::fontDisplayName(face)) + ", " + fitLabels[fit] + ", " +
                              lettora::lookTable[look].name);
@@ -229,9 +229,9 @@ TEST_F(ShadingIdentity, LargeOutputs)
     };
     for (const Case& c : cases) {
         start({c.width, c.height});
-        setBoth(trimmed.controls().look, static_cast<float>(c.look));
-        setBoth(trimmed.controls().fit, static_cast<float>(c.fit));
-        setBoth(trimmed.controls().transition, static_cast<float>(c.transition));
+        setBoth(trimmed.controls().look.index, static_cast<float>(c.look));
+        setBoth(trimmed.controls().fit.index, static_cast<float>(c.fit));
+        setBoth(trimmed.controls().transition.index, static_cast<float>(c.transition));
         nextName();
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
                                  lettora::lookTable[c.look].name + ", " + fitLabels[c.fit] + ", " +
@@ -249,12 +249,12 @@ TEST_F(ShadingIdentity, LargeOutputs)
 TEST_F(ShadingIdentity, MirroredNameOffsetOutputAndMix)
 {
     start({100, 600, 40, 24}, 30, 20);
-    setBoth(trimmed.controls().margin, 0.3f);
-    setBoth(trimmed.controls().mix, 0.6f);
+    setBoth(trimmed.controls().margin.index, 0.3f);
+    setBoth(trimmed.controls().mix.index, 0.6f);
     for (int look : {0, 2, 4})
         for (int fit = 0; fit < 3; ++fit) {
-            setBoth(trimmed.controls().look, static_cast<float>(look));
-            setBoth(trimmed.controls().fit, static_cast<float>(fit));
+            setBoth(trimmed.controls().look.index, static_cast<float>(look));
+            setBoth(trimmed.controls().fit.index, static_cast<float>(fit));
             nextName();
             compareFrame(std::string("100x600 at (40, 24), margin 0.3, ") + lettora::lookTable[look].name + ", " +
                          fitLabels[fit]);
@@ -290,7 +290,7 @@ TEST_F(ShadingIdentity, MipmapsAreMadeWhenASmallGlyphFirstNeedsThem)
     compareFrame("a short name again");
     atlasLevels(trimmed.loadedFont().texture, levelOne, filter);
     EXPECT_EQ(filter, GL_LINEAR);   // the levels stay, unread
-    setBoth(trimmed.controls().font, 4.0f);
+    setBoth(trimmed.controls().font.index, 4.0f);
     nextName();
     compareFrame("ZAVIK in another face");
     atlasLevels(trimmed.loadedFont().texture, levelOne, filter);

@@ -35,7 +35,7 @@ struct PlanCase {
     std::u32string name;     ///< the shown name
     int width;               ///< output size, pixels
     int height;              ///< ...
-    int fit;                 ///< "Fit" option index
+    lettora::FitMode fit;    ///< "Fit"
     float margin;            ///< "Margin"
     bool outline;            ///< the neon outline look
     int face;                ///< "Font" option index

@@ -12,7 +12,7 @@ using namespace lettora;
 
 TEST(Transitions, NothingPlaysBeforeTheFirstChange)
 {
-    for (int kind = 0; kind <= 4; ++kind) {
+    for (TransitionKind kind : {TransitionCut, TransitionFlash, TransitionGlitch, TransitionWipe, TransitionZoom}) {
         EXPECT_EQ(flashLevel(kind, 0, 0.0f), 0.0f);
         const LetterTransition t = letterTransition(kind, 0, 0.0f);
         EXPECT_EQ(t.zoom, 1.0f);
@@ -22,7 +22,7 @@ TEST(Transitions, NothingPlaysBeforeTheFirstChange)
 }
 
 struct TimelineCase {
-    int kind;       ///< "Transition" index
+    TransitionKind kind;   ///< "Transition"
     float age;      ///< nameAge, seconds
     float flash;    ///< expected flash level
     float zoom;     ///< expected zoom
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TimelineCase{TransitionZoom, 0.0f, 0.0f, 1.12f, 1.0f, false},
                     TimelineCase{TransitionZoom, 0.125f, 0.0f, 1.06f, 1.0f, false},
                     TimelineCase{TransitionZoom, 0.25f, 0.0f, 1.0f, 1.0f, false},
-                    TimelineCase{7, 0.0f, 0.0f, 1.0f, 1.0f, false}));
+                    TimelineCase{static_cast<TransitionKind>(7), 0.0f, 0.0f, 1.0f, 1.0f, false}));
 
 TEST(Transitions, GlitchShiftIsTheHashOfAgeFrameAndPosition)
 {
@@ -76,7 +76,7 @@ TEST(Transitions, GlitchShiftIsTheHashOfAgeFrameAndPosition)
 struct FitCase {
     const char* what;
     float width, height, margin;
-    int fit;
+    FitMode fit;
     float x0, y0, x1, y1;                 ///< ink box, em
     float left, bottom, right, top;       ///< expected ink box, pixels
 };
@@ -112,16 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Looks, CustomTakesTheColourControlsAndOthersTheTable)
 {
     const Rgb inDark{0.0f, 0.0f, 0.05f}, inLight{1, 1, 1}, outDark{0, 0, 0}, outLight{0.9f, 0.1f, 0.12f};
-    const FrameLook custom = selectLook(9.0f, inDark, inLight, outDark, outLight);
+    const FrameLook custom = selectLook(customLook, inDark, inLight, outDark, outLight);
     EXPECT_EQ(custom.lightOutside.r, 0.9f);
     EXPECT_EQ(custom.darkInside.b, 0.05f);
     EXPECT_EQ(custom.mode, LookMode::Duotone);
-    const FrameLook red = selectLook(0.0f, inDark, inLight, outDark, outLight);
+    const FrameLook red = selectLook(0, inDark, inLight, outDark, outLight);
     EXPECT_EQ(red.darkOutside.r, 179.0f / 255.0f);
     EXPECT_EQ(red.lightInside.g, 34.0f / 255.0f);
-    EXPECT_EQ(selectLook(3.6f, inDark, inLight, outDark, outLight).mode, LookMode::NeonOutline);
-    EXPECT_EQ(selectLook(-4.0f, inDark, inLight, outDark, outLight).mode, LookMode::Duotone);
-    EXPECT_EQ(selectLook(2.0f, inDark, inLight, outDark, outLight).mode, LookMode::CameraInLetters);
+    EXPECT_EQ(selectLook(4, inDark, inLight, outDark, outLight).mode, LookMode::NeonOutline);
+    EXPECT_EQ(selectLook(-4, inDark, inLight, outDark, outLight).mode, LookMode::Duotone);
+    EXPECT_EQ(selectLook(2, inDark, inLight, outDark, outLight).mode, LookMode::CameraInLetters);
+    EXPECT_EQ(selectLook(lookCount + 3, inDark, inLight, outDark, outLight).lightOutside.r, 0.9f);
 }
 
 } // namespace

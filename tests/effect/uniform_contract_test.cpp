@@ -62,7 +62,7 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
     lettora::Lettora effect;
     const ffgl::FFGLViewportStruct viewport = {0, 0, 64, 32};
     ASSERT_EQ(effect.InitGL(&viewport), ffgl::FF_SUCCESS);
-    effect.SetFloatParameter(effect.controls().mix, 0.5f);   // all three passes draw
+    effect.SetFloatParameter(effect.controls().mix.index, 0.5f);   // all three passes draw
     struct Pass {
         const gl::ShaderProgram* program;   ///< the pass's program
         std::string sources;                ///< its vertex and fragment sources, includes expanded
@@ -75,7 +75,7 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
         {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource},
     };
     for (int look = 0; look < lettora::lookCount; ++look) {
-        effect.SetFloatParameter(effect.controls().look, static_cast<float>(look));
+        effect.SetFloatParameter(effect.controls().look.index, static_cast<float>(look));
         target.bind();
         ASSERT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
         for (const Pass& pass : passes) {

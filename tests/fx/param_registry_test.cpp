@@ -178,4 +178,57 @@ TEST(ParamRegistry, NegativeValuesDisplayWithTheirSign)
     EXPECT_FLOAT_EQ(plugin.GetParamInfo(0)->defaultValue, -0.1f);
 }
 
+/// An option type of its own, with its labels beside it.
+enum class Pace : int32_t { Slow = 0, Steady = 1, Fast = 2 };
+constexpr const char* paceLabels[] = {"Slow", "Steady", "Fast"};
+
+/// Controls declared and read through their typed handles.
+class TypedPlugin : public fx::FxPlugin {
+public:
+    TypedPlugin()
+    {
+        pace = declareOption("Pace", paceLabels, Pace::Steady, nullptr);
+        tint = declareColor("Tint", 0.1f, 0.2f, 0.3f, nullptr);
+        lit = declareBool("Lit", false, nullptr);
+        level = declareFloat("Level", 0.5f, 0.0f, 2.0f, nullptr);
+        finishParameters();
+    }
+
+    using fx::FxPlugin::value;
+
+    fx::OptionControl<Pace> pace;   ///< option read as Pace
+    fx::ColorControl tint;          ///< colour
+    fx::SwitchControl lit;          ///< switch
+    fx::FloatControl level;         ///< number
+
+protected:
+    bool onInitGL() override { return true; }
+    void onDeInitGL() override {}
+    void onRender(const fx::FrameInfo&) override {}
+};
+
+TEST(TypedControls, OptionsReadAsTheirTypeColoursAsOneValue)
+{
+    TypedPlugin plugin;
+    EXPECT_EQ(plugin.parameterRecord(plugin.pace.index).labels, (std::vector<std::string>{"Slow", "Steady", "Fast"}));
+    EXPECT_EQ(plugin.value(plugin.pace), Pace::Steady);
+    plugin.SetFloatParameter(static_cast<uint32_t>(plugin.pace.index), 1.6f);   // rounds to the nearest option
+    EXPECT_EQ(plugin.value(plugin.pace), Pace::Fast);
+    plugin.SetFloatParameter(static_cast<uint32_t>(plugin.pace.index), 0.49f);
+    EXPECT_EQ(plugin.value(plugin.pace), Pace::Slow);
+
+    EXPECT_EQ(plugin.tint.red, plugin.pace.index + 1);
+    plugin.SetFloatParameter(static_cast<uint32_t>(plugin.tint.red + 1), 0.9f);
+    const fx::Rgb tint = plugin.value(plugin.tint);
+    EXPECT_FLOAT_EQ(tint.r, 0.1f);
+    EXPECT_FLOAT_EQ(tint.g, 0.9f);
+    EXPECT_FLOAT_EQ(tint.b, 0.3f);
+
+    EXPECT_FALSE(plugin.value(plugin.lit));
+    plugin.SetFloatParameter(static_cast<uint32_t>(plugin.lit.index), 0.7f);
+    EXPECT_TRUE(plugin.value(plugin.lit));
+    plugin.SetFloatParameter(static_cast<uint32_t>(plugin.level.index), 5.0f);
+    EXPECT_FLOAT_EQ(plugin.value(plugin.level), 2.0f);
+}
+
 } // namespace

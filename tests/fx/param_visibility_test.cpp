@@ -15,10 +15,10 @@ class RuledPlugin : public fx::FxPlugin {
 public:
     RuledPlugin()
     {
-        mode = declareOption("Mode", {"A", "B", "C"}, 0, nullptr);
-        rate = declareFloat("Rate", 1.5f, 0.2f, 10.0f, nullptr);
-        glow = declareBool("Glow", false, nullptr);
-        colour = declareColor("Glow Colour", 0.1f, 0.2f, 0.3f, nullptr);
+        mode = declareOption("Mode", {"A", "B", "C"}, 0, nullptr).index;
+        rate = declareFloat("Rate", 1.5f, 0.2f, 10.0f, nullptr).index;
+        glow = declareBool("Glow", false, nullptr).index;
+        colour = declareColor("Glow Colour", 0.1f, 0.2f, 0.3f, nullptr).red;
         showOnlyWhile({mode, 1, rate, 1});
         showOnlyWhile({mode, 2, colour, 3});
         showOnlyWhile({glow, 1, colour, 3});

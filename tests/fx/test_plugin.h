@@ -13,12 +13,12 @@ class TestPlugin : public fx::FxPlugin {
 public:
     TestPlugin()
     {
-        speed = declareFloat("Speed", 1.5f, 0.2f, 10.0f, "Motion");
-        shape = declareOption("Shape", {"A", "B", "C", "D", "E"}, 1, "Motion");
-        enabled = declareBool("Enabled", true, nullptr);
-        trigger = declareEvent("Trigger", "Motion");
-        caption = declareText("Caption", "hello", "Words");
-        tint = declareColor("Inside Dark", 0.1f, 0.2f, 0.3f, "Colours");
+        speed = declareFloat("Speed", 1.5f, 0.2f, 10.0f, "Motion").index;
+        shape = declareOption("Shape", {"A", "B", "C", "D", "E"}, 1, "Motion").index;
+        enabled = declareBool("Enabled", true, nullptr).index;
+        trigger = declareEvent("Trigger", "Motion").index;
+        caption = declareText("Caption", "hello", "Words").index;
+        tint = declareColor("Inside Dark", 0.1f, 0.2f, 0.3f, "Colours").red;
         finishParameters();
     }
 
