@@ -15,14 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
+// stb_image's decoder itself is compiled once, in the tests' reference decoder.
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <malloc.h>
 

@@ -4,6 +4,7 @@
 #include "effect/lettora.h"
 #include "host/image_files.h"
 #include "tests/support/gl_test_fixture.h"
+#include "tests/support/grey_input.h"
 #include "tests/support/host_calls.h"
 
 #include <gtest/gtest.h>
@@ -254,15 +255,9 @@ TEST_F(LettoraInstance, HostDownbeatSentThroughPlugMainChangesTheName)
 {
     testgl::RenderTarget target;
     ASSERT_TRUE(target.create(320, 180));
-    GLuint inputTexture = 0;
-    glGenTextures(1, &inputTexture);
-    glBindTexture(GL_TEXTURE_2D, inputTexture);
-    const uint8_t grey[4] = {128, 128, 128, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    FFGLTextureStruct input = {1, 1, 1, 1, inputTexture};
-    FFGLTextureStruct* inputs[1] = {&input};
-    ProcessOpenGLStruct frame = {1, inputs, target.framebuffer};
+    testgl::GreyInput input;
+    input.create();
+    ProcessOpenGLStruct frame = input.frame(target.framebuffer);
     const auto* effect = static_cast<const lettora::Lettora*>(static_cast<CFFGLPlugin*>(instance));
 
     // Phases of a playing transport; the free-running clock of the first frame
@@ -278,7 +273,7 @@ TEST_F(LettoraInstance, HostDownbeatSentThroughPlugMainChangesTheName)
     }
     EXPECT_EQ(changes, (std::vector<int64_t>{0, 0, 0, 1, 1}));
     EXPECT_EQ(effect->schedule().nameIndex, 1);
-    glDeleteTextures(1, &inputTexture);
+    input.release();
     target.release();
 }
 

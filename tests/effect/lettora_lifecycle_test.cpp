@@ -2,6 +2,7 @@
 #include "effect/lettora.h"
 #include "text/font_catalogue.h"
 #include "tests/support/gl_test_fixture.h"
+#include "tests/support/grey_input.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,12 @@ protected:
     {
         testgl::GlTest::SetUp();
         ASSERT_TRUE(target.create(96, 48));
-        glGenTextures(1, &inputTexture);
-        glBindTexture(GL_TEXTURE_2D, inputTexture);
-        const uint8_t grey[4] = {128, 128, 128, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        input = {1, 1, 1, 1, inputTexture};
-        inputs[0] = &input;
+        input.create();
     }
 
     void TearDown() override
     {
-        glDeleteTextures(1, &inputTexture);
+        input.release();
         target.release();
         testgl::GlTest::TearDown();
     }
@@ -37,16 +32,14 @@ protected:
 
     std::vector<testgl::Rgba8> render(lettora::Lettora& effect)
     {
-        ffgl::ProcessOpenGLStruct frame = {1, inputs, target.framebuffer};
+        ffgl::ProcessOpenGLStruct frame = input.frame(target.framebuffer);
         target.bind();
         EXPECT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
         return target.readPixels();
     }
 
     testgl::RenderTarget target;
-    GLuint inputTexture = 0;
-    ffgl::FFGLTextureStruct input{};
-    ffgl::FFGLTextureStruct* inputs[1] = {nullptr};
+    testgl::GreyInput input;
 };
 
 bool samePixels(const std::vector<testgl::Rgba8>& a, const std::vector<testgl::Rgba8>& b)

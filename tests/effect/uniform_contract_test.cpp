@@ -8,6 +8,7 @@
 #include "gl/glsl_snippets.h"
 #include "text/text_vertex_shader.h"
 #include "tests/support/gl_test_fixture.h"
+#include "tests/support/grey_input.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,9 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
 {
     testgl::RenderTarget target;
     ASSERT_TRUE(target.create(64, 32));
-    GLuint inputTexture = 0;
-    glGenTextures(1, &inputTexture);
-    glBindTexture(GL_TEXTURE_2D, inputTexture);
-    const uint8_t grey[4] = {128, 128, 128, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    ffgl::FFGLTextureStruct input = {1, 1, 1, 1, inputTexture};
-    ffgl::FFGLTextureStruct* inputs[1] = {&input};
-    ffgl::ProcessOpenGLStruct frame = {1, inputs, target.framebuffer};
+    testgl::GreyInput input;
+    input.create();
+    ffgl::ProcessOpenGLStruct frame = input.frame(target.framebuffer);
 
     lettora::Lettora effect;
     const ffgl::FFGLViewportStruct viewport = {0, 0, 64, 32};
@@ -89,7 +84,7 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
         }
     }
     effect.DeInitGL();
-    glDeleteTextures(1, &inputTexture);
+    input.release();
     target.release();
 }
 

@@ -9,6 +9,7 @@
 #include "host/gl_context.h"
 #include "host/plugin_host.h"
 #include "tests/support/host_calls.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,6 @@ void FF_CALL collect(char* text)
 {
     std::lock_guard<std::mutex> lock(logMutex);
     received.emplace_back(text);
-}
-
-/// The lines a host's log gets for what went to standard error: every non-empty one.
-std::vector<std::string> nonEmptyLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 const std::regex heading(R"(\[QorFX\] (shader|link) nc_(out|text|mix) failed:)");
@@ -88,7 +73,7 @@ TEST_F(ModuleLog, AFailedInstantiationWritesItsLinesToTheHostsLogFunction)
         hostcall::callValue(ffgl::FF_DEINSTANTIATE_GL, 0, instance);
         GTEST_SKIP() << "this driver builds the shaders even when it announces GLSL 4.00";
     }
-    const std::vector<std::string> lines = nonEmptyLines(printed);
+    const std::vector<std::string> lines = testtext::nonEmptyLines(printed);
     ASSERT_GE(lines.size(), 2u) << printed;
     EXPECT_TRUE(std::regex_match(lines[0], heading)) << lines[0];
     std::lock_guard<std::mutex> lock(logMutex);
@@ -113,7 +98,7 @@ TEST_F(ModuleLog, TheStrictHostReceivesAndPrintsTheBuiltModulesLines)
     std::vector<std::string> moduleLines;
     std::vector<std::string> echoed;
     const std::string echo = "[plug-in log] ";
-    for (const std::string& line : nonEmptyLines(printed)) {
+    for (const std::string& line : testtext::nonEmptyLines(printed)) {
         if (line.rfind(echo, 0) == 0)
             echoed.push_back(line.substr(echo.size()));
         else

@@ -6,6 +6,7 @@
 #include "tests/ffgl/layer_test_plugin.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -225,24 +226,6 @@ void FF_CALL logToSecond(char* text)
     secondLog.emplace_back(text);
 }
 
-std::vector<std::string> nonEmptyLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (!line.empty())
-            lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 class HostLog : public testgl::GlTest {
 protected:
     void SetUp() override
@@ -276,7 +259,7 @@ TEST_F(HostLog, EveryLineOfAReportGoesToTheHostsFunctionOnePerCall)
     ASSERT_EQ(printed.rfind("[QorFX] shader nc_broken failed:\n", 0), 0u) << printed;
     ASSERT_GE(firstLog.size(), 2u);
     EXPECT_EQ(firstLog[0], "[QorFX] shader nc_broken failed:");
-    EXPECT_EQ(firstLog, nonEmptyLines(printed)) << "standard error keeps the same lines";
+    EXPECT_EQ(firstLog, testtext::nonEmptyLines(printed)) << "standard error keeps the same lines";
 }
 
 TEST_F(HostLog, ANullFunctionGetsNothingAndALaterFunctionOnlyLaterLines)
@@ -286,7 +269,7 @@ TEST_F(HostLog, ANullFunctionGetsNothingAndALaterFunctionOnlyLaterLines)
     EXPECT_NE(unheard.find("[QorFX] shader nc_broken failed:"), std::string::npos) << "standard error still has it";
 
     SetLogCallback(logToFirst);
-    const size_t firstReport = nonEmptyLines(failBuild()).size();
+    const size_t firstReport = testtext::nonEmptyLines(failBuild()).size();
     EXPECT_EQ(firstLog.size(), firstReport);
     SetLogCallback(logToSecond);
     failBuild();

@@ -5,6 +5,7 @@
 #include "gl/glsl_snippets.h"
 #include "gl/shader_program.h"
 #include "tests/support/gl_test_fixture.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -203,25 +204,6 @@ void collectDiagnostic(const char* line)
     diagnosticLines.emplace_back(line);
 }
 
-/// The lines the diagnostic sink gets for a message: its non-empty lines.
-std::vector<std::string> nonEmptyLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
 {
     gl::setDiagnosticSink(collectDiagnostic);
@@ -249,7 +231,7 @@ TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
         // The host's log gets the same report line by line: the heading, then the driver's lines.
         ASSERT_GE(diagnosticLines.size(), 2u) << c.what;
         EXPECT_EQ(diagnosticLines[0] + "\n", c.expectedPrefix) << c.what;
-        EXPECT_EQ(diagnosticLines, nonEmptyLines(printed)) << c.what;
+        EXPECT_EQ(diagnosticLines, testtext::nonEmptyLines(printed)) << c.what;
         EXPECT_TRUE(liveShaders.empty()) << c.what << ": a shader object was left behind";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
     }

@@ -9,6 +9,7 @@
 
 #include "host/context_state_check.h"
 #include "tests/support/gl_test_fixture.h"
+#include "tests/support/grey_input.h"
 #include "tests/support/host_calls.h"
 
 #include <gtest/gtest.h>
@@ -118,13 +119,7 @@ protected:
     {
         FailedStart::SetUp();
         ASSERT_TRUE(target.create(static_cast<int32_t>(outputWidth), static_cast<int32_t>(outputHeight)));
-        glGenTextures(1, &inputTexture);
-        glBindTexture(GL_TEXTURE_2D, inputTexture);
-        const uint8_t grey[4] = {128, 128, 128, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        input = {1, 1, 1, 1, inputTexture};
-        inputs[0] = &input;
+        input.create();
         checker.expect(target.framebuffer, 0, 0, static_cast<int>(outputWidth), static_cast<int>(outputHeight));
         instance = hostcall::instantiate(outputWidth, outputHeight);
         ASSERT_NE(instance, nullptr);
@@ -134,7 +129,7 @@ protected:
     {
         if (instance != nullptr)
             hostcall::callValue(ffgl::FF_DEINSTANTIATE_GL, 0, instance);
-        glDeleteTextures(1, &inputTexture);
+        input.release();
         target.release();
         FailedStart::TearDown();
     }
@@ -146,7 +141,7 @@ protected:
                                                         std::vector<host::StateViolation>& violations)
     {
         checker.restore();
-        ffgl::ProcessOpenGLStruct record = {1, inputs, target.framebuffer};
+        ffgl::ProcessOpenGLStruct record = input.frame(target.framebuffer);
         uint32_t result = ffgl::FF_FAIL;
         std::vector<const void*> trace;
         {
@@ -159,9 +154,7 @@ protected:
     }
 
     testgl::RenderTarget target;
-    GLuint inputTexture = 0;
-    ffgl::FFGLTextureStruct input{};
-    ffgl::FFGLTextureStruct* inputs[1] = {nullptr};
+    testgl::GreyInput input;
     host::ContextStateChecker checker;
     void* instance = nullptr;
 };
