@@ -6,6 +6,7 @@
 #include "ffgl/ffgl_abi.h"
 #include "gl/gl_loader.h"
 #include "host/gl_context.h"
+#include "context_suite.h"
 #include "host/image_files.h"
 #include "host/plugin_host.h"
 #include "host/visibility_probe.h"
@@ -165,23 +166,15 @@ TEST(LettoraModule, ThumbnailIsTheCommittedPicture)
 }
 
 /// The module instantiated in the strict host on a context of its own.
-class LettoraPanel : public ::testing::Test {
+class LettoraPanel : public hosttest::ContextSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        context = std::make_unique<host::GlContext>();
-        contextError.clear();
-        if (context->create(contextError) && gl::loadGlFunctions() != 0)
-            contextError = "GL entry points did not load";
-    }
-    static void TearDownTestSuite() { context.reset(); }
-
     void SetUp() override
     {
         if (!moduleBuilt())
             GTEST_SKIP() << "the VJQorFX_Lettora module is not built";
-        ASSERT_TRUE(context->valid()) << contextError;
-        context->makeCurrent();
+        hosttest::ContextSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         std::string error;
         ASSERT_TRUE(plugin.attachGl(64, 36, error)) << error;
         ASSERT_TRUE(plugin.load(LETTORA_MODULE_PATH, error)) << error;
@@ -225,13 +218,9 @@ protected:
         return list;
     }
 
-    static std::unique_ptr<host::GlContext> context;
-    static std::string contextError;
     host::PluginHost plugin;
 };
 
-std::unique_ptr<host::GlContext> LettoraPanel::context;
-std::string LettoraPanel::contextError;
 
 std::vector<uint32_t> range(uint32_t first, uint32_t last)
 {

@@ -4,6 +4,7 @@
 
 #include "gl/gl_loader.h"
 #include "host/gl_context.h"
+#include "context_suite.h"
 #include "host/plugin_host.h"
 #include "host/visibility_probe.h"
 
@@ -15,22 +16,8 @@
 
 namespace {
 
-class PluginHostTest : public ::testing::Test {
+class PluginHostTest : public hosttest::ContextSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        context = std::make_unique<host::GlContext>();
-        contextError.clear();
-        if (context->create(contextError) && gl::loadGlFunctions() != 0)
-            contextError = "GL entry points did not load";
-    }
-    static void TearDownTestSuite() { context.reset(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(context->valid()) << contextError;
-        context->makeCurrent();
-    }
     void TearDown() override { plugin.unload(); }
 
     /// Loads the fault plug-in and instantiates it on a width x height output with a blank input.
@@ -58,13 +45,9 @@ protected:
         return image;
     }
 
-    static std::unique_ptr<host::GlContext> context;
-    static std::string contextError;
     host::PluginHost plugin;
 };
 
-std::unique_ptr<host::GlContext> PluginHostTest::context;
-std::string PluginHostTest::contextError;
 
 std::string allViolations(const host::PluginHost& plugin)
 {
