@@ -127,7 +127,16 @@ TEST_F(DrawStateTest, BindTextureTracksTheHighestUnitAndLeavesItActive)
     EXPECT_EQ(draw.highestUnit, -1);
 }
 
-TEST_F(DrawStateTest, PremultipliedOverBlendsOntoTheOutput)
+struct BlendCase {
+    const char* what;
+    void (*blend)(gl::DrawState& draw);   ///< switches the blending on
+    int red, blue, alpha;                 ///< the pixel after drawing (0.5, 0, 0, 0.5) over opaque blue
+    bool undoneByBlendOff;                ///< blendOff alone puts the host's blend factors and colour back
+};
+
+class DrawStateBlend : public DrawStateTest, public testing::WithParamInterface<BlendCase> {};
+
+TEST_P(DrawStateBlend, BlendsOntoTheOutputAndIsUndone)
 {
     gl::ShaderProgram program;
     ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
@@ -135,43 +144,35 @@ TEST_F(DrawStateTest, PremultipliedOverBlendsOntoTheOutput)
     draw.begin(host.framebuffer);
     draw.bindOutput(0, 0, host.width, host.height);
     program.use();
-    draw.blendPremultipliedOver();
+    GetParam().blend(draw);
     EXPECT_TRUE(draw.blendEnabled);
     draw.drawFullScreen();
+    draw.blendOff();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLfloat colour[4] = {1, 1, 1, 1};
+    if (GetParam().undoneByBlendOff) {
+        expectDefaultBlending();
+        glGetFloatv(GL_BLEND_COLOR, colour);
+        EXPECT_EQ(colour[3], 0.0f);
+    }
     draw.end();
-    // 0.5 red at alpha 0.5 over opaque blue: half red, half blue, opaque.
+    expectDefaultBlending();
     const testgl::Rgba8 p = host.pixel(4, 4);
-    EXPECT_NEAR(p.r, 128, 1);
+    EXPECT_NEAR(p.r, GetParam().red, 1);
     EXPECT_EQ(p.g, 0);
-    EXPECT_NEAR(p.b, 128, 1);
-    EXPECT_EQ(p.a, 255);
+    EXPECT_NEAR(p.b, GetParam().blue, 1);
+    EXPECT_NEAR(p.a, GetParam().alpha, 1);
     program.release();
 }
 
-TEST_F(DrawStateTest, ConstantAlphaBlendWeighsSourceAndDestinationAndIsUndoneByBlendOff)
-{
-    gl::ShaderProgram program;
-    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
-    host.clear(0.0f, 0.0f, 1.0f, 1.0f);
-    draw.begin(host.framebuffer);
-    draw.bindOutput(0, 0, host.width, host.height);
-    program.use();
-    draw.blendConstantAlpha(0.25f);
-    draw.drawFullScreen();
-    draw.blendOff();
-    // (0.5, 0, 0, 0.5) weighted 0.25 over (0, 0, 1, 1) weighted 0.75, alpha alike.
-    const testgl::Rgba8 p = host.pixel(3, 3);
-    EXPECT_NEAR(p.r, 32, 1);
-    EXPECT_EQ(p.g, 0);
-    EXPECT_NEAR(p.b, 191, 1);
-    EXPECT_NEAR(p.a, 223, 1);
-    expectDefaultBlending();
-    GLfloat colour[4] = {1, 1, 1, 1};
-    glGetFloatv(GL_BLEND_COLOR, colour);
-    EXPECT_EQ(colour[3], 0.0f);
-    draw.end();
-    program.release();
-}
+// Premultiplied over: half red, half blue, opaque. Constant weight 0.25: the
+// source weighted 0.25 and the output 0.75, alpha alike.
+INSTANTIATE_TEST_SUITE_P(
+    Blends, DrawStateBlend,
+    testing::Values(BlendCase{"premultiplied over", [](gl::DrawState& d) { d.blendPremultipliedOver(); }, 128, 128,
+                              255, false},
+                    BlendCase{"constant alpha 0.25", [](gl::DrawState& d) { d.blendConstantAlpha(0.25f); }, 32, 191,
+                              223, true}));
 
 TEST_F(DrawStateTest, EndUndoesAConstantAlphaBlendLeftOn)
 {
