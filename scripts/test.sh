@@ -22,10 +22,5 @@ fi
 if [ "${LETTORA_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -j "$jobs"
-  # LeakSanitizer's exit-time scan stops every thread, llvmpipe's included, and on a
-  # loaded machine it now and then crashes in doing so ("Tracer caught signal 11")
-  # after the test itself passed. A failed test gets one more run; a real leak or
-  # sanitizer error is found on both.
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --preset sanitize -j "$jobs" -LE no-sanitize --repeat until-pass:2
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs" -LE no-sanitize
 fi
