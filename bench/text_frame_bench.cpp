@@ -3,8 +3,8 @@
 // frame, plus the kerning lookup and UTF-8 decoding on their own. Runs on the
 // embedded font data without a GL context (no texture is needed for layout).
 #include "bench/allocation_counter.h"
+#include "fonts/font_catalogue.h"
 #include "text/font_atlas.h"
-#include "text/font_catalogue.h"
 #include "text/text_renderer.h"
 #include "text/unicode.h"
 

@@ -2,8 +2,9 @@
 
 #include "effect/name_fit.h"
 #include "effect/shader_sources.h"
+#include "fonts/font_catalogue.h"
 #include "gl/gl_api.h"
-#include "text/font_catalogue.h"
+#include "text/face_cache.h"
 #include "text/text_vertex_shader.h"
 
 #include <cmath>

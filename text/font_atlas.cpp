@@ -2,7 +2,7 @@
 
 #include "gl/gl_api.h"
 #include "gl/texture.h"
-#include "text/atlas_pixel_cache.h"
+#include "text/face_cache.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // A loaded font: the atlas texture of one embedded face plus references to
 // its glyph and kerning tables, with single-line layout and measuring.
 
-#include "text/font_face.h"
+#include "fonts/font_face.h"
 #include "text/glyph_quad.h"
 
 #include <cstdint>

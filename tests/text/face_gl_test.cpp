@@ -1,11 +1,11 @@
 // The embedded face 0 ("Anton") on a real context: its atlas loads once per
 // process, lands upright in the texture, and a glyph drawn with the MSDF
 // functions puts its ink where measuring says it is.
+#include "fonts/font_catalogue.h"
 #include "gl/shader_program.h"
 #include "tests/support/gl_test_fixture.h"
-#include "text/atlas_pixel_cache.h"
+#include "text/face_cache.h"
 #include "text/font_atlas.h"
-#include "text/font_catalogue.h"
 #include "text/text_renderer.h"
 #include "text/text_vertex_shader.h"
 
@@ -35,14 +35,14 @@ protected:
 TEST_F(AntonGl, TwoAtlasesOfOneFaceShareOneDecode)
 {
     const text::FontFace& face = text::defaultFontFace();
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
     text::FontAtlas first;
     text::FontAtlas second;
     ASSERT_TRUE(first.load(face));
-    const std::size_t afterFirst = text::atlasPixelCacheSize();
+    const std::size_t afterFirst = text::faceCacheSize();
     EXPECT_LE(afterFirst, before + 1);   // another test may have decoded it already
     ASSERT_TRUE(second.load(face));
-    EXPECT_EQ(text::atlasPixelCacheSize(), afterFirst);
+    EXPECT_EQ(text::faceCacheSize(), afterFirst);
     EXPECT_NE(first.texture, second.texture);
     EXPECT_EQ(first.width, 1024);
     EXPECT_EQ(first.height, face.atlasHeight);

@@ -5,7 +5,7 @@
 #include "gl/shader_program.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/text/tiny_atlas.h"
-#include "text/atlas_pixel_cache.h"
+#include "text/face_cache.h"
 #include "text/font_atlas.h"
 #include "text/text_renderer.h"
 #include "text/text_vertex_shader.h"
@@ -97,12 +97,12 @@ TEST_F(FontAtlasGl, LoadBuildsMipmappedTextureOfDecodedSizeAndTakesTables)
 TEST_F(FontAtlasGl, SameFaceIsDecodedOnceForTwoAtlases)
 {
     const text::FontFace unseen = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(3));
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
     text::FontAtlas first;
     text::FontAtlas second;
     ASSERT_TRUE(first.load(unseen));
     ASSERT_TRUE(second.load(unseen));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
     EXPECT_NE(first.texture, second.texture);
     EXPECT_TRUE(glIsTexture(first.texture));
 
@@ -112,12 +112,12 @@ TEST_F(FontAtlasGl, SameFaceIsDecodedOnceForTwoAtlases)
     if (old != first.texture) {   // the GL may hand the freed name out again
         EXPECT_FALSE(glIsTexture(old));
     }
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
 
     // Equal bytes at another address are another face.
     text::FontFace other = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(4));
     ASSERT_TRUE(second.load(other));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 2);
+    EXPECT_EQ(text::faceCacheSize(), before + 2);
     first.releaseTexture();
     second.releaseTexture();
 }
@@ -127,7 +127,7 @@ TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
     text::FontAtlas atlas;
     ASSERT_TRUE(atlas.load(face));
     const GLuint loaded = atlas.texture;
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
 
     static const std::vector<unsigned char> garbage = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
     text::FontFace broken = texttest::makeTinyAtlasFace(garbage);
@@ -144,13 +144,13 @@ TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
         EXPECT_EQ(atlas.fallback, &texttest::tinyAtlasGlyphs[1]);
     }
     EXPECT_FALSE(glIsTexture(loaded));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before);
+    EXPECT_EQ(text::faceCacheSize(), before);
 }
 
 TEST_F(FontAtlasGl, TextureFailureDeletesTheNewTextureButKeepsDecodedPixels)
 {
     const text::FontFace fresh = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(2));   // not decoded yet
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
     // The next texture names the GL hands out; the failed load's must not survive.
     GLuint probe = 0;
     glGenTextures(1, &probe);
@@ -169,12 +169,12 @@ TEST_F(FontAtlasGl, TextureFailureDeletesTheNewTextureButKeepsDecodedPixels)
     EXPECT_EQ(atlas.texture, 0u);
     EXPECT_EQ(atlas.width, 0);
     EXPECT_EQ(atlas.glyphs, nullptr);
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
     for (GLuint name = probe; name < probe + 4; ++name)
         EXPECT_FALSE(glIsTexture(name)) << name;
 
     ASSERT_TRUE(atlas.load(fresh));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
     atlas.releaseTexture();
 }
 
