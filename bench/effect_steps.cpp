@@ -221,7 +221,7 @@ bool measureFirstFrame(const StepsSetup& setup, FirstFrameParts& parts, std::str
         gl::ShaderProgram program;
         StepCost cost;
         timer.start();
-        const bool built = program.build(build.fragment, build.name, build.vertex);
+        const bool built = program.create(build.fragment, build.name, build.vertex);
         timer.stop(cost);
         program.release();
         if (!built) {

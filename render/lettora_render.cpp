@@ -156,7 +156,7 @@ int run(const render::RenderOptions& options)
             return fail(exitFailure, error);
         }
         const int status = listParameters(plugin, options.listMarkdown);
-        context.destroy();
+        context.release();
         return status;
     }
     if (!plugin.attachGl(options.width, options.height, error) || !plugin.load(modulePath, error)) {
@@ -184,7 +184,7 @@ int run(const render::RenderOptions& options)
     plugin.unload();
     const std::vector<host::StateViolation> violations = plugin.violations();
     const std::string renderer = context.describe();
-    context.destroy();
+    context.release();
     if (!rendered)
         return fail(exitFailure, error);
 
