@@ -1,11 +1,10 @@
 #include "render/render_options.h"
 
 #include "host/parameter_assignment.h"
+#include "render/output_names.h"
 #include "render/video_pipe.h"
 
-#include <cctype>
 #include <cmath>
-#include <filesystem>
 
 namespace render {
 
@@ -15,38 +14,6 @@ constexpr int maxDimension = 16384;
 constexpr int maxFrames = 1000000;
 constexpr int sheetCellWidth = 480;    // cell size of a sheet when --size is not given
 constexpr int sheetCellHeight = 270;
-
-/// Where "%d" / "%0Nd" sits in an output name.
-struct FramePattern {
-    size_t start = 0;    ///< position of '%'
-    size_t length = 0;   ///< characters of the pattern
-    int digits = 0;      ///< zero-padded width, 0 for none
-};
-
-/// Finds the single frame-number pattern; false with `error` set when a '%' is malformed or repeated.
-bool findFramePattern(const std::string& name, bool& found, FramePattern& pattern, std::string& error)
-{
-    found = false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != '%')
-            continue;
-        size_t j = i + 1;
-        int digits = 0;
-        if (j < name.size() && name[j] == '0') {
-            ++j;
-            if (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j])))
-                digits = name[j++] - '0';
-        }
-        if (j >= name.size() || name[j] != 'd' || found) {
-            error = "output name \"" + name + "\" may hold one frame number as %d or %0Nd (N 1 to 9), nothing else after %";
-            return false;
-        }
-        found = true;
-        pattern = FramePattern{i, j + 1 - i, digits};
-        i = j;
-    }
-    return true;
-}
 
 bool parsePositiveInt(const std::string& text, int limit, int& value)
 {
@@ -64,21 +31,6 @@ bool parseSize(const std::string& text, int& width, int& height)
         return false;
     return parsePositiveInt(text.substr(0, x), maxDimension, width) &&
            parsePositiveInt(text.substr(x + 1), maxDimension, height);
-}
-
-bool checkOutputFolder(const std::string& path, std::string& error)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code code;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, code)) {
-        error = "output folder " + folder.string() + " does not exist";
-        return false;
-    }
-    if (std::filesystem::path(path).filename().empty()) {
-        error = "output name \"" + path + "\" has no file name";
-        return false;
-    }
-    return true;
 }
 
 /// What parsing knows beyond the options record: whether --size was given, so
@@ -287,25 +239,6 @@ std::string renderUsage()
                    "3 done but the plug-in broke the context-state contract or answered a panel call wrongly.\n";
 }
 
-bool isThumbnailDataFileName(const std::string& path)
-{
-    const std::string ending = ".pixels";
-    return path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-std::string sequenceFileName(const std::string& pattern, int frame)
-{
-    bool found = false;
-    FramePattern where;
-    std::string ignored;
-    if (!findFramePattern(pattern, found, where, ignored) || !found)
-        return pattern;
-    std::string digits = std::to_string(frame);
-    if (static_cast<int>(digits.size()) < where.digits)
-        digits.insert(0, static_cast<size_t>(where.digits) - digits.size(), '0');
-    return pattern.substr(0, where.start) + digits + pattern.substr(where.start + where.length);
-}
-
 bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::string& error)
 {
     options = RenderOptions{};
@@ -332,8 +265,7 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
         return true;
     if (!options.thumbnailPath.empty())
         return checkOutputFolder(options.thumbnailPath, error);
-    FramePattern pattern;
-    if (!findFramePattern(options.outputPath, options.sequence, pattern, error))
+    if (!hasFramePattern(options.outputPath, options.sequence, error))
         return false;
     options.video = isVideoFileName(options.outputPath);
     if (options.video && options.sequence) {
