@@ -608,7 +608,7 @@ constexpr size_t shadingPlanCount = sizeof shadingPlans / sizeof shadingPlans[0]
 /// Both plans at both sizes, as measured through the module.
 struct PlanResults {
     bool measured = false;                                   ///< the comparison ran to its end
-    PlanFigures figures[shadingPlanCount][2];                ///< per plan: 1920x1080, then 3840x2160
+    PlanFigures figures[shadingPlanCount][3];                ///< per plan: 1920x1080, 3840x2160, 320x180
 };
 
 /// One shading plan's own copy of the module in its own host. The module
@@ -705,15 +705,17 @@ bool comparePlansAtSize(std::array<PlanRun, shadingPlanCount>& runs, int width, 
 }
 
 /// Each shading plan through its own copy of the module, at 1920x1080 and
-/// 3840x2160; the environment's FXQOR_SHADING_PLAN is put back afterwards.
-PlanResults measureShadingPlans(const BenchOptions& options)
+/// 3840x2160, and at 320x180, where what the rasteriser does per pixel on the
+/// host's thread (binning) is small and the call's fixed costs show; the
+/// environment's FXQOR_SHADING_PLAN is put back afterwards. The copies stay
+/// loaded until stopPlanRun.
+PlanResults measureShadingPlans(const BenchOptions& options, std::array<PlanRun, shadingPlanCount>& runs)
 {
     PlanResults results;
     const char* const setBefore = std::getenv("FXQOR_SHADING_PLAN");
     const std::string before = setBefore != nullptr ? setBefore : "";
     std::printf("\nShading plans side by side (FXQOR_SHADING_PLAN per copy of the module; draw calls are the"
                 " module's glDrawArrays calls inside FF_PROCESS_OPENGL)\n");
-    std::array<PlanRun, shadingPlanCount> runs;
     std::string error;
     bool started = true;
     for (size_t plan = 0; plan < runs.size() && started; ++plan) {
@@ -727,10 +729,41 @@ PlanResults measureShadingPlans(const BenchOptions& options)
     if (!started)
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
     results.measured = started && comparePlansAtSize(runs, 1920, 1080, options.frames, results, 0) &&
-                       comparePlansAtSize(runs, 3840, 2160, std::max(4, options.frames / 3), results, 1);
-    for (PlanRun& run : runs)
-        stopPlanRun(run);
+                       comparePlansAtSize(runs, 3840, 2160, std::max(4, options.frames / 3), results, 1) &&
+                       comparePlansAtSize(runs, 320, 180, options.frames, results, 2);
     return results;
+}
+
+/// A word for the shell, in single quotes.
+std::string shellQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+/// The two plans measured by this program run again with --plans-only: a
+/// process of its own, whose memory and rasteriser state the other
+/// measurements of this run have not touched. Its report is copied here.
+bool measurePlansInProcessOfTheirOwn(const BenchOptions& options)
+{
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return false;
+    std::string command = shellQuoted(std::string(self, static_cast<size_t>(length))) + " --plans-only --module " +
+                          shellQuoted(options.modulePath) + " --frames " + std::to_string(options.frames);
+    for (const std::string& setting : options.settings)
+        command += " --set " + shellQuoted(setting);
+    std::fflush(stdout);
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        return false;
+    char line[1024];
+    while (std::fgets(line, sizeof line, child) != nullptr)
+        std::fputs(line, stdout);
+    return pclose(child) == 0;
 }
 
 /// The targets of the two plans at 1920x1080.
@@ -846,7 +879,10 @@ int run(const BenchOptions& options)
         return measured ? 0 : 1;
     }
     if (options.plansOnly) {
-        const PlanResults plans = measureShadingPlans(options);
+        std::array<PlanRun, shadingPlanCount> planRuns;
+        const PlanResults plans = measureShadingPlans(options, planRuns);
+        for (PlanRun& run : planRuns)
+            stopPlanRun(run);
         bench.reference.release();
         bench.plugin.unload();
         context.destroy();
@@ -867,7 +903,6 @@ int run(const BenchOptions& options)
         bench.plugin.unload();
         return 1;
     }
-    const PlanResults plans = measureShadingPlans(options);
     double worstCached = 0;
     std::vector<double> firstSwitchCpu;
     const FirstTouchCharge firstTouch = measureFirstTouch();
@@ -881,6 +916,8 @@ int run(const BenchOptions& options)
     // own C++ allocations: seeing them counted shows it uses this program's operator new.
     std::printf("  module allocations seen by this program's counting operator new: %s\n",
                 firstLongAllocations > 0 ? "yes" : "NO");
+
+    const bool plansMeasured = measurePlansInProcessOfTheirOwn(options);
 
     // The same effect built into this program, its steps timed one by one
     // (its caches are this program's, apart from the module's).
@@ -912,7 +949,8 @@ int run(const BenchOptions& options)
     std::printf("\nTargets:\n");
     std::printf("  effect / pass-through at 1920x1080: %.2f wall, %.2f processor time (at most %.1f): %s\n", ratioHd,
                 cpuRatioHd, targetEffectRatio, verdict(ratioHd <= targetEffectRatio && cpuRatioHd <= targetEffectRatio));
-    reportPlanTargets(plans);
+    std::printf("  shading plans: %s (their targets: in their own process's report, above)\n",
+                plansMeasured ? "measured" : "FAILED");
     std::printf("  slowest atlas decode: %.1f ms processor time (at most %.0f ms): %s\n", 1e3 * worstDecode,
                 1e3 * targetDecodeSeconds, verdict(worstDecode <= targetDecodeSeconds));
     std::printf("  first switch to a face, extra processor time beyond this machine's first touch of its pixels:"
