@@ -1,0 +1,19 @@
+#pragma once
+// Distances from one point to one coloured contour: per channel the
+// pseudo-distance to the nearest edge of that channel, and the true distance.
+
+#include "facegen/shape.h"
+
+namespace facegen {
+
+/// The four distances of one point to one contour, in shape units, positive
+/// on the contour's left (inside a counter-clockwise contour).
+struct ContourDistance {
+    double channels[3] = {0, 0, 0};  ///< red, green, blue pseudo-distances
+    double trueDistance = 0;         ///< signed distance to the nearest edge of any colour
+};
+
+/// Distances from `p` to a non-empty, coloured contour.
+ContourDistance contourDistance(const Contour& contour, Vec2 p);
+
+} // namespace facegen
