@@ -13,7 +13,15 @@ struct ContourDistance {
     double trueDistance = 0;         ///< signed distance to the nearest edge of any colour
 };
 
-/// Distances from `p` to a non-empty, coloured contour.
-ContourDistance contourDistance(const Contour& contour, Vec2 p);
+/// Which edges were nearest for each channel at the previous point; looking
+/// at them first lets most other edges be skipped at once, since neighbouring
+/// texels mostly share their nearest edges.
+struct NearestEdgeHint {
+    int edges[3] = {-1, -1, -1};  ///< edge index per channel, -1 for none yet
+};
+
+/// Distances from `p` to a non-empty, coloured contour; `hint` is read and
+/// updated for the next point.
+ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint& hint);
 
 } // namespace facegen

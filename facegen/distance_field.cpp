@@ -72,12 +72,13 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     std::vector<int> total, perContour;
     std::vector<Crossing> scratch;
     std::vector<ContourDistance> samples(contours);
+    std::vector<NearestEdgeHint> hints(contours);
     for (int row = 0; row < frame.height; ++row) {
         const double y = texelCentre(frame, 0, row).y;
         rowWindings(shape, y, xs, total, perContour, scratch);
         for (std::size_t i = 0; i < width; ++i) {
             const Vec2 p{xs[i], y};
-            for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p);
+            for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
             const ContourDistance& chosen = samples[chooseContour(samples, orientation, total[i], perContour, i, width)];
             // The winding decides the side; the chosen contour's own sign is
             // flipped as a whole where it disagrees (a contour wound the other
