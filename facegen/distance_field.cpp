@@ -19,26 +19,12 @@ static bool filled(int winding)
     return winding != 0;
 }
 
-// Picks the contour whose distances describe the texel. A contour counts when
-// crossing its outline here would change whether the point is filled: that
-// leaves out edges buried inside another contour (overlaps) and keeps both
-// walls of a ring. Where no contour qualifies (deep inside an overlap) the
-// contour holding the point most deeply stands in; its distance is then a
-// lower bound of the real one.
-static std::size_t chooseContour(const std::vector<ContourDistance>& samples, const std::vector<int>& orientation,
-                                 int total, const std::vector<int>& perContour, std::size_t column, std::size_t width)
+// The contour standing in where none counts: the one holding the point most
+// deeply, or, outside all, the nearest.
+static std::size_t fallbackContour(const std::vector<ContourDistance>& samples, const std::vector<int>& perContour,
+                                   std::size_t column, std::size_t width)
 {
-    std::size_t best = samples.size();
-    for (std::size_t c = 0; c < samples.size(); ++c) {
-        const int own = perContour[c * width + column];
-        const int across = own != 0 ? total - own : total + orientation[c];
-        if (filled(across) == filled(total)) continue;
-        if (best == samples.size() || std::fabs(samples[c].trueDistance) < std::fabs(samples[best].trueDistance)) {
-            best = c;
-        }
-    }
-    if (best != samples.size()) return best;
-    best = 0;
+    std::size_t best = 0;
     for (std::size_t c = 1; c < samples.size(); ++c) {
         const bool holds = perContour[c * width + column] != 0;
         const bool bestHolds = perContour[best * width + column] != 0;
@@ -50,6 +36,40 @@ static std::size_t chooseContour(const std::vector<ContourDistance>& samples, co
         if (holds ? farther : !farther) best = c;
     }
     return best;
+}
+
+// Combines the contours' distances at one texel. A contour counts when
+// crossing its outline here would change whether the point is filled: that
+// leaves out edges buried inside another contour (overlaps) and keeps both
+// walls of a ring. The nearest counting contour gives all four values:
+// channels taken from different contours, each coloured on its own, would
+// disagree with each other and draw specks. Where no contour counts (deep
+// inside an overlap) the contour holding the point most deeply stands in; its
+// distance is then a lower bound of the real one.
+// The winding decides the side: a contour's values are flipped as a whole
+// where its own sign disagrees (a contour wound the other way round, or a
+// self-intersecting one), keeping its channels' relations intact.
+static ContourDistance combineContours(const std::vector<ContourDistance>& samples, const std::vector<int>& orientation,
+                                       int total, const std::vector<int>& perContour, std::size_t column,
+                                       std::size_t width)
+{
+    const bool inside = filled(total);
+    auto flipOf = [&](const ContourDistance& s) { return (s.trueDistance > 0) == inside ? 1.0 : -1.0; };
+    std::size_t best = 0;
+    bool any = false;
+    for (std::size_t c = 0; c < samples.size(); ++c) {
+        const int own = perContour[c * width + column];
+        const int across = own != 0 ? total - own : total + orientation[c];
+        if (filled(across) == inside) continue;
+        if (!any || std::fabs(samples[c].trueDistance) < std::fabs(samples[best].trueDistance)) best = c;
+        any = true;
+    }
+    if (!any) best = fallbackContour(samples, perContour, column, width);
+    const double flip = flipOf(samples[best]);
+    ContourDistance out;
+    out.trueDistance = samples[best].trueDistance * flip;
+    for (int k = 0; k < 3; ++k) out.channels[k] = samples[best].channels[k] * flip;
+    return out;
 }
 
 void generateDistanceField(const Shape& shape, const FieldFrame& frame, DistanceField& field)
@@ -79,17 +99,10 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
         for (std::size_t i = 0; i < width; ++i) {
             const Vec2 p{xs[i], y};
             for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
-            const ContourDistance& chosen = samples[chooseContour(samples, orientation, total[i], perContour, i, width)];
-            // The winding decides the side; the chosen contour's own sign is
-            // flipped as a whole where it disagrees (a contour wound the other
-            // way round, or a self-intersecting one), keeping its channels'
-            // relations intact.
-            const bool inside = filled(total[i]);
-            const double flip = (chosen.trueDistance > 0) == inside ? frame.scale : -frame.scale;
+            const ContourDistance d = combineContours(samples, orientation, total[i], perContour, i, width);
             float* out = &field.texels[(std::size_t(row) * width + i) * 4];
-            for (int k = 0; k < 3; ++k) out[k] = std::clamp(float(chosen.channels[k] * flip), -limit, limit);
-            const double alpha = std::fabs(chosen.trueDistance) * frame.scale;
-            out[3] = std::clamp(float(inside ? alpha : -alpha), -limit, limit);
+            for (int k = 0; k < 3; ++k) out[k] = std::clamp(float(d.channels[k] * frame.scale), -limit, limit);
+            out[3] = std::clamp(float(d.trueDistance * frame.scale), -limit, limit);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "facegen/error_correction.h"
 
+#include "facegen/scanline_winding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -42,7 +44,32 @@ static bool medianLeavesSide(const float* a, const float* b, bool inside)
     return false;
 }
 
-CorrectionCounts correctFieldErrors(DistanceField& field)
+// True when the outline's fill differs anywhere along the segment from a to
+// b (shape units), judged at evenly spaced points: two points closer than the
+// spacing of the samples could hide a sliver, which costs a missed repair,
+// never a wrong one worse than rounding a corner that thin.
+static bool fillChangesAlong(const Shape& shape, Vec2 a, Vec2 b, std::vector<Crossing>& scratch)
+{
+    constexpr int samples = 8;
+    int first = 0;
+    for (int s = 0; s <= samples; ++s) {
+        const double t = double(s) / samples;
+        const Vec2 p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        rowCrossings(shape, p.y, scratch);
+        int winding = 0;
+        for (const Crossing& c : scratch) {
+            if (c.x > p.x) winding += c.direction;
+        }
+        if (s == 0) {
+            first = winding;
+        } else if ((winding != 0) != (first != 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+static CorrectionCounts correct(DistanceField& field, const Shape* shape, const FieldFrame* frame)
 {
     CorrectionCounts counts;
     const int w = field.width, h = field.height;
@@ -62,6 +89,7 @@ CorrectionCounts correctFieldErrors(DistanceField& field)
     };
     static constexpr Step neighbours[4] = {{1, 0, 1.0f}, {0, 1, 1.0f}, {1, 1, 1.41421356f}, {-1, 1, 1.41421356f}};
     std::vector<unsigned char> flagged(std::size_t(w) * std::size_t(h), 0);
+    std::vector<Crossing> scratch;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float* a = texel(x, y);
@@ -71,8 +99,13 @@ CorrectionCounts correctFieldErrors(DistanceField& field)
                 const float* b = texel(nx, ny);
                 const bool inside = insideValue(a[3]);
                 if (insideValue(b[3]) != inside) continue;
-                if (std::fabs(a[3]) + std::fabs(b[3]) <= s.spacing) continue;
                 if (!medianLeavesSide(a, b, inside)) continue;
+                if (std::fabs(a[3]) + std::fabs(b[3]) <= s.spacing) {
+                    if (!shape) continue;
+                    if (fillChangesAlong(*shape, texelCentre(*frame, x, y), texelCentre(*frame, nx, ny), scratch)) {
+                        continue;
+                    }
+                }
                 flagged[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1;
                 flagged[std::size_t(ny) * std::size_t(w) + std::size_t(nx)] = 1;
             }
@@ -87,6 +120,16 @@ CorrectionCounts correctFieldErrors(DistanceField& field)
         }
     }
     return counts;
+}
+
+CorrectionCounts correctFieldErrors(DistanceField& field)
+{
+    return correct(field, nullptr, nullptr);
+}
+
+CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, const FieldFrame& frame)
+{
+    return correct(field, &shape, &frame);
 }
 
 } // namespace facegen

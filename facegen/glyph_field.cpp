@@ -14,7 +14,7 @@ bool makeGlyphField(Shape shape, double unitsPerEm, const FaceScale& face, Glyph
     colorEdges(shape);
     DistanceField field;
     generateDistanceField(shape, glyph.box.frame, field);
-    correctFieldErrors(field);
+    correctFieldErrors(field, shape, glyph.box.frame);
     encodeField(field, face.range, glyph.rgba);
     return true;
 }
