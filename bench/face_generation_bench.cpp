@@ -30,9 +30,12 @@ std::vector<unsigned char> readFile(const char* path)
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Quadratic outlines; cubic (CFF) outlines; a variable font with overlapping contours.
 const char* const fontPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf",
+    "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf",
 };
 
 void BM_GenerateFace(benchmark::State& state)
@@ -41,7 +44,7 @@ void BM_GenerateFace(benchmark::State& state)
     const std::vector<unsigned char> bytes = readFile(path);
     const std::vector<char32_t> characters = faceCharacters();
     if (bytes.empty()) {
-        state.SkipWithError("font file missing (fonts-dejavu-core)");
+        state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
         return;
     }
     int made = 0, missing = 0, empty = 0;
@@ -78,7 +81,7 @@ void BM_GenerateFace(benchmark::State& state)
     state.counters["blank"] = empty;
 }
 
-BENCHMARK(BM_GenerateFace)->DenseRange(0, 1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateFace)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -80,14 +80,12 @@ bool isDegenerate(const EdgeSegment& edge)
     return true;
 }
 
-// Signed distance from p to the edge point at t, with the tangent there
+// Signed distance from p to the edge point q at t, with the tangent there
 // deciding the side.
-static EdgeDistance distanceAt(const EdgeSegment& edge, Vec2 p, double t)
+static EdgeDistance distanceAt(const EdgeSegment& edge, Vec2 p, double t, Vec2 q, double dist)
 {
-    const Vec2 q = pointAt(edge, t);
     const Vec2 toPoint = p - q;
     const Vec2 dir = normalized(directionAt(edge, t));
-    const double dist = length(toPoint);
     EdgeDistance out;
     out.t = t;
     const double side = cross(dir, toPoint);
@@ -109,7 +107,12 @@ bool isCloser(const EdgeDistance& a, const EdgeDistance& b)
 static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& best)
 {
     if (!(t >= 0 && t <= 1)) return;
-    const EdgeDistance candidate = distanceAt(edge, p, t);
+    const Vec2 q = pointAt(edge, t);
+    const double dist = length(p - q);
+    // Only a candidate that can win needs its tangent and side worked out.
+    const double db = std::fabs(best.distance);
+    if (dist > db + 1e-9 * std::max(1.0, db)) return;
+    const EdgeDistance candidate = distanceAt(edge, p, t, q, dist);
     if (isCloser(candidate, best)) best = candidate;
 }
 
