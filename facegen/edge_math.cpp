@@ -38,20 +38,6 @@ Vec2 derivativeAt(const EdgeSegment& edge, double t)
     return (3 * u * u) * (p[1] - p[0]) + (6 * u * t) * (p[2] - p[1]) + (3 * t * t) * (p[3] - p[2]);
 }
 
-static Vec2 secondDerivativeAt(const EdgeSegment& edge, double t)
-{
-    const Vec2* p = edge.points;
-    switch (edge.kind) {
-    case EdgeKind::line:
-        return {0, 0};
-    case EdgeKind::quadratic:
-        return 2.0 * (p[2] - 2.0 * p[1] + p[0]);
-    case EdgeKind::cubic:
-        break;
-    }
-    return (6 * (1 - t)) * (p[2] - 2.0 * p[1] + p[0]) + (6 * t) * (p[3] - 2.0 * p[2] + p[1]);
-}
-
 Vec2 directionAt(const EdgeSegment& edge, double t)
 {
     const Vec2 d = derivativeAt(edge, t);
@@ -117,17 +103,24 @@ static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& be
 }
 
 // Newton steps on (B(t) - p) . B'(t) = 0 from a few starting parameters: a
-// cubic's closest point has no closed form worth its cost.
+// cubic's closest point has no closed form worth its cost. The curve is
+// written as a t^3 + b t^2 + c t + d once, so each step costs a few
+// multiplications.
 static void refineCubic(const EdgeSegment& edge, Vec2 p, EdgeDistance& best)
 {
+    const Vec2* q = edge.points;
+    const Vec2 a = (q[3] - q[0]) + 3.0 * (q[1] - q[2]);
+    const Vec2 b = 3.0 * (q[0] - 2.0 * q[1] + q[2]);
+    const Vec2 c = 3.0 * (q[1] - q[0]);
+    const Vec2 d = q[0] - p;
     constexpr int starts = 4;
     constexpr int steps = 5;
     for (int s = 0; s <= starts; ++s) {
         double t = double(s) / starts;
         for (int k = 0; k < steps; ++k) {
-            const Vec2 offset = pointAt(edge, t) - p;
-            const Vec2 d1 = derivativeAt(edge, t);
-            const Vec2 d2 = secondDerivativeAt(edge, t);
+            const Vec2 offset = ((t * t * t) * a + (t * t) * b) + (t * c + d);
+            const Vec2 d1 = (3 * t * t) * a + (2 * t) * b + c;
+            const Vec2 d2 = (6 * t) * a + 2.0 * b;
             const double f = dot(offset, d1);
             const double df = dot(d1, d1) + dot(offset, d2);
             if (df == 0) break;
