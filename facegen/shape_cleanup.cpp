@@ -2,11 +2,38 @@
 
 #include "facegen/edge_math.h"
 #include "facegen/polynomial_roots.h"
+#include "facegen/scanline_winding.h"
 #include "facegen/vector_math.h"
 
 #include <algorithm>
 
 namespace facegen {
+
+// True when the contour fills no area of its own: a line drawn there and
+// back, say. Such a contour draws no ink, but its edges would still count as
+// outline and leave a faint line in the field. Looked for along rows through
+// every edge at a third and two thirds of its way (never at a curve's tip,
+// which a row only touches): a contour that fills anything has a non-zero
+// winding between two distinct crossings of one of those rows.
+static bool enclosesNothing(const Contour& contour)
+{
+    Shape alone;
+    alone.contours.push_back(contour);
+    std::vector<Crossing> crossings;
+    for (const EdgeSegment& edge : contour.edges) {
+        for (double t : {1.0 / 3.0, 2.0 / 3.0}) {
+            rowCrossings(alone, pointAt(edge, t).y, crossings);
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+            int winding = 0;
+            for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].direction;
+                if (winding != 0 && crossings[i + 1].x > crossings[i].x) return false;
+            }
+        }
+    }
+    return true;
+}
 
 void cleanUpShape(Shape& shape)
 {
@@ -25,6 +52,7 @@ void cleanUpShape(Shape& shape)
         for (std::size_t i = 1; i < clean.edges.size(); ++i) {
             clean.edges[i].points[0] = endPoint(clean.edges[i - 1]);
         }
+        if (enclosesNothing(clean)) continue;
         kept.push_back(std::move(clean));
     }
     shape.contours = std::move(kept);

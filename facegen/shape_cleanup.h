@@ -8,7 +8,8 @@
 namespace facegen {
 
 /// Closes every open contour with a line back to its start, removes edges
-/// whose points all coincide, and removes contours left without edges.
+/// whose points all coincide, and removes contours left without edges or
+/// filling no area of their own (drawn there and back).
 /// Also joins each edge's start to the previous edge's end where they
 /// differ only by rounding.
 void cleanUpShape(Shape& shape);

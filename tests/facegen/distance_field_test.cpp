@@ -206,7 +206,16 @@ Shape openSquare()
     return of({c});
 }
 
+Shape squareWithThereAndBackLines()
+{
+    Shape s = of({rectangle(0, 0, 20, 20)});
+    s.contours.push_back(Contour{{lineEdge({-3, 10}, {-3, 22}), lineEdge({-3, 22}, {-3, 10})}});
+    s.contours.push_back(Contour{{quadraticEdge({25, 0}, {22, 10}, {25, 20}), quadraticEdge({25, 20}, {22, 10}, {25, 0})}});
+    return s;
+}
+
 const SameFieldCase sameFieldCases[] = {
+    {"contours drawn there and back", squareWithThereAndBackLines(), of({rectangle(0, 0, 20, 20)})},
     {"zero-length edges and an empty contour", squareWithDegenerateEdges(), of({rectangle(0, 0, 20, 20)})},
     {"open contour", openSquare(), of({rectangle(0, 0, 20, 20)})},
 };

@@ -78,6 +78,7 @@ TEST_P(EdgeColoringTable, EveryCornerSeparatesTwoColoursSharingOneChannel)
     shape.contours.push_back(k.contour);
     cleanUpShape(shape);
     colorEdges(shape);
+    ASSERT_EQ(shape.contours.size(), 1u) << k.what;
     const auto& edges = shape.contours[0].edges;
     ASSERT_GE(edges.size(), k.corners == 1 ? 3u : 1u) << k.what;
     int corners = 0;
