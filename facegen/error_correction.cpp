@@ -83,9 +83,11 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
             }
         }
     }
+    // The neighbours a texel is paired with (the others pair with it).
     struct Step {
-        int dx, dy;
-        float spacing;
+        int dx;         ///< column offset
+        int dy;         ///< row offset
+        float spacing;  ///< distance between the two texel centres
     };
     static constexpr Step neighbours[4] = {{1, 0, 1.0f}, {0, 1, 1.0f}, {1, 1, 1.41421356f}, {-1, 1, 1.41421356f}};
     std::vector<unsigned char> flagged(std::size_t(w) * std::size_t(h), 0);

@@ -98,10 +98,10 @@ std::string faceDisplayName(const OutlineFont& font)
 
 // Collects FreeType's outline walk into our records.
 struct OutlineBuilder {
-    Shape* shape;       ///< where contours go
-    Vec2 pen;           ///< the current point
-    int edges = 0;      ///< edges so far, against maxGlyphEdges
-    bool tooMany = false;
+    Shape* shape;          ///< where contours go
+    Vec2 pen;              ///< the current point
+    int edges = 0;         ///< edges so far, against maxGlyphEdges
+    bool tooMany = false;  ///< the walk stopped at the edge cap
 };
 
 static Vec2 toVec(const FT_Vector* v)
