@@ -38,38 +38,36 @@ static std::size_t fallbackContour(const std::vector<ContourDistance>& samples, 
     return best;
 }
 
-// Combines the contours' distances at one texel. A contour counts when
-// crossing its outline here would change whether the point is filled: that
-// leaves out edges buried inside another contour (overlaps) and keeps both
-// walls of a ring. The nearest counting contour gives all four values:
-// channels taken from different contours, each coloured on its own, would
-// disagree with each other and draw specks. Where no contour counts (deep
-// inside an overlap) the contour holding the point most deeply stands in; its
-// distance is then a lower bound of the real one.
-// The winding decides the side: a contour's values are flipped as a whole
-// where its own sign disagrees (a contour wound the other way round, or a
-// self-intersecting one), keeping its channels' relations intact.
-static ContourDistance combineContours(const std::vector<ContourDistance>& samples, const std::vector<int>& orientation,
-                                       int total, const std::vector<int>& perContour, std::size_t column,
-                                       std::size_t width)
+// Which contours count at one texel: those where crossing the outline here
+// would change whether the point is filled. That leaves out edges buried
+// inside another contour (overlaps) and keeps both walls of a ring.
+static bool contourCounts(std::size_t c, const std::vector<int>& orientation, int total,
+                          const std::vector<int>& perContour, std::size_t column, std::size_t width)
 {
-    const bool inside = filled(total);
-    auto flipOf = [&](const ContourDistance& s) { return (s.trueDistance > 0) == inside ? 1.0 : -1.0; };
-    std::size_t best = 0;
-    bool any = false;
-    for (std::size_t c = 0; c < samples.size(); ++c) {
-        const int own = perContour[c * width + column];
-        const int across = own != 0 ? total - own : total + orientation[c];
-        if (filled(across) == inside) continue;
-        if (!any || std::fabs(samples[c].trueDistance) < std::fabs(samples[best].trueDistance)) best = c;
-        any = true;
-    }
-    if (!any) best = fallbackContour(samples, perContour, column, width);
-    const double flip = flipOf(samples[best]);
+    const int own = perContour[c * width + column];
+    const int across = own != 0 ? total - own : total + orientation[c];
+    return filled(across) != filled(total);
+}
+
+// The texel's distances from one contour, turned to the fill's side. The
+// winding decides the side: a contour's values are flipped as a whole where
+// its own sign disagrees (a contour wound the other way round, or a
+// self-intersecting one), keeping its channels' relations intact.
+static ContourDistance facingFill(const ContourDistance& s, bool inside)
+{
+    const double flip = (s.trueDistance > 0) == inside ? 1.0 : -1.0;
     ContourDistance out;
-    out.trueDistance = samples[best].trueDistance * flip;
-    for (int k = 0; k < 3; ++k) out.channels[k] = samples[best].channels[k] * flip;
+    out.trueDistance = s.trueDistance * flip;
+    for (int k = 0; k < 3; ++k) out.channels[k] = s.channels[k] * flip;
     return out;
+}
+
+// Lower bound of the distance from p to anything inside a box.
+static double boxLowerBound(Vec2 p, Vec2 low, Vec2 high)
+{
+    const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
+    const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 void generateDistanceField(const Shape& shape, const FieldFrame& frame, DistanceField& field)
@@ -93,13 +91,40 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     std::vector<Crossing> scratch;
     std::vector<ContourDistance> samples(contours);
     std::vector<NearestEdgeHint> hints(contours);
+    std::vector<Vec2> lows(contours), highs(contours);
+    for (std::size_t c = 0; c < contours; ++c) {
+        Shape one;
+        one.contours.push_back(shape.contours[c]);
+        outlineBounds(one, lows[c], highs[c]);
+    }
     for (int row = 0; row < frame.height; ++row) {
         const double y = texelCentre(frame, 0, row).y;
         rowWindings(shape, y, xs, total, perContour, scratch);
         for (std::size_t i = 0; i < width; ++i) {
             const Vec2 p{xs[i], y};
-            for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
-            const ContourDistance d = combineContours(samples, orientation, total[i], perContour, i, width);
+            // The nearest counting contour gives all four values: channels
+            // taken from different contours, each coloured on its own, would
+            // disagree and draw specks. A contour whose box is farther than
+            // the nearest so far cannot be nearer.
+            std::size_t best = contours;
+            for (std::size_t c = 0; c < contours; ++c) {
+                if (!contourCounts(c, orientation, total[i], perContour, i, width)) continue;
+                if (best != contours && boxLowerBound(p, lows[c], highs[c]) > std::fabs(samples[best].trueDistance)) {
+                    continue;
+                }
+                samples[c] = contourDistance(shape.contours[c], p, hints[c]);
+                if (best == contours || std::fabs(samples[c].trueDistance) < std::fabs(samples[best].trueDistance)) {
+                    best = c;
+                }
+            }
+            if (best == contours) {
+                // Deep inside an overlap no contour counts: the one holding
+                // the point most deeply stands in, its distance a lower bound
+                // of the real one.
+                for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
+                best = fallbackContour(samples, perContour, i, width);
+            }
+            const ContourDistance d = facingFill(samples[best], filled(total[i]));
             float* out = &field.texels[(std::size_t(row) * width + i) * 4];
             for (int k = 0; k < 3; ++k) out[k] = std::clamp(float(d.channels[k] * frame.scale), -limit, limit);
             out[3] = std::clamp(float(d.trueDistance * frame.scale), -limit, limit);
