@@ -4,7 +4,7 @@
 
 #include "facegen/glyph_field.h"
 #include "facegen/outline_font.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 
 #include <benchmark/benchmark.h>
 

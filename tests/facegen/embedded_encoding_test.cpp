@@ -10,7 +10,7 @@
 #include "facegen/glyph_box.h"
 #include "facegen/shape_cleanup.h"
 #include "text/atlas_png.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 #include "tests/facegen/shape_fixtures.h"
 
 #include <gtest/gtest.h>
