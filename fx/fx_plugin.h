@@ -7,7 +7,6 @@
 #include "fx/beat_clock.h"
 #include "fx/controls.h"
 #include "fx/frame_info.h"
-#include "fx/param_kind.h"
 #include "gl/draw_state.h"
 
 #include <cstddef>
@@ -38,11 +37,6 @@ public:
     bool GetParamVisibility(uint32_t index) const override;
     uint32_t GetPendingParamEventCount() const override;
     uint32_t TakeParamEvents(ffgl::ParamEvent* events, uint32_t capacity) override;
-
-    /// Number of declared controls.
-    int parameterCount() const { return static_cast<int>(records.size()); }
-    /// Description of a declared control.
-    const ParamRecord& parameterRecord(int index) const { return records[index]; }
 
 protected:
     /// Creates the effect's GL resources; false fails the GL initialisation.
@@ -105,20 +99,20 @@ protected:
     gl::DrawState drawState;
 
 private:
-    int appendControl(ParamKind kind, const char* name, float min, float max, float value, const char* text);
-    /// Whether every rule on the control is met by the current values.
+    /// Appends a control's description and its stored value, starting at the description's
+    /// default; the one path every declare function takes.
+    int declare(ffgl::ParamInfo info);
+    /// Whether every condition on the control is met by the current values.
     bool meetsVisibilityRules(int index) const;
     /// Re-evaluates the controls whose visibility `decider` decides; each flip queues an event.
     void updateVisibility(int decider);
 
-    std::vector<ParamRecord> records;        ///< control descriptions by index
     std::vector<float> values;               ///< stored values
-    std::vector<std::string> texts;          ///< stored texts (Text controls)
+    std::vector<std::string> texts;          ///< stored texts (controls that travel as text)
     std::vector<uint64_t> textRevisions;     ///< accepted text changes per control
     std::vector<int32_t> eventCounts;        ///< triggers received per control
     std::vector<int32_t> consumedEvents;     ///< triggers already consumed per control
     std::vector<std::string> displayTexts;   ///< last display text per control
-    std::vector<VisibilityRule> visibilityRules;   ///< which controls show only for one option of another
     std::vector<uint8_t> shown;              ///< 1 while the host shows the control in its panel
     std::vector<uint64_t> pendingEvents;     ///< event flags per control not yet taken by the host
 

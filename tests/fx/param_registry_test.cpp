@@ -210,7 +210,10 @@ protected:
 TEST(TypedControls, OptionsReadAsTheirTypeColoursAsOneValue)
 {
     TypedPlugin plugin;
-    EXPECT_EQ(plugin.parameterRecord(plugin.pace.index).labels, (std::vector<std::string>{"Slow", "Steady", "Fast"}));
+    std::vector<std::string> labels;
+    for (const ffgl::ParamElement& element : plugin.GetParamInfo(static_cast<uint32_t>(plugin.pace.index))->elements)
+        labels.push_back(element.name);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Slow", "Steady", "Fast"}));
     EXPECT_EQ(plugin.value(plugin.pace), Pace::Steady);
     plugin.SetFloatParameter(static_cast<uint32_t>(plugin.pace.index), 1.6f);   // rounds to the nearest option
     EXPECT_EQ(plugin.value(plugin.pace), Pace::Fast);
