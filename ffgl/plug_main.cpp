@@ -1,5 +1,6 @@
 #include "ffgl/plug_main.h"
 
+#include "ffgl/function_codes.h"
 #include "ffgl/host_log.h"
 #include "ffgl/host_results.h"
 #include "ffgl/instance_calls.h"
@@ -60,7 +61,7 @@ FFMixed dispatch(uint32_t functionCode, FFMixed input, void* instanceID)
     default:
         break;
     }
-    if (isInstanceCode(functionCode)) {
+    if (carriesInstance(functionCode)) {
         CFFGLPlugin* plugin = liveInstance(instanceID);
         return plugin != nullptr ? instanceCall(functionCode, input, *plugin) : failResult();
     }

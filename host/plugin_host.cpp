@@ -1,5 +1,6 @@
 #include "host/plugin_host.h"
 
+#include "ffgl/function_codes.h"
 #include "host/host_gl.h"
 #include "host/parameter_assignment.h"
 
@@ -10,44 +11,6 @@
 namespace host {
 
 namespace {
-
-struct CodeName {
-    uint32_t code;      ///< FFGL function code
-    const char* name;   ///< its name
-};
-
-constexpr CodeName codeNames[] = {
-    {ffgl::FF_GET_INFO, "FF_GET_INFO"},
-    {ffgl::FF_DEINITIALISE, "FF_DEINITIALISE"},
-    {ffgl::FF_GET_NUM_PARAMETERS, "FF_GET_NUM_PARAMETERS"},
-    {ffgl::FF_GET_PARAMETER_NAME, "FF_GET_PARAMETER_NAME"},
-    {ffgl::FF_GET_PARAMETER_DEFAULT, "FF_GET_PARAMETER_DEFAULT"},
-    {ffgl::FF_GET_PARAMETER_DISPLAY, "FF_GET_PARAMETER_DISPLAY"},
-    {ffgl::FF_SET_PARAMETER, "FF_SET_PARAMETER"},
-    {ffgl::FF_GET_PARAMETER, "FF_GET_PARAMETER"},
-    {ffgl::FF_GET_PLUGIN_CAPS, "FF_GET_PLUGIN_CAPS"},
-    {ffgl::FF_GET_EXTENDED_INFO, "FF_GET_EXTENDED_INFO"},
-    {ffgl::FF_GET_PARAMETER_TYPE, "FF_GET_PARAMETER_TYPE"},
-    {ffgl::FF_GET_INPUT_STATUS, "FF_GET_INPUT_STATUS"},
-    {ffgl::FF_PROCESS_OPENGL, "FF_PROCESS_OPENGL"},
-    {ffgl::FF_INSTANTIATE_GL, "FF_INSTANTIATE_GL"},
-    {ffgl::FF_DEINSTANTIATE_GL, "FF_DEINSTANTIATE_GL"},
-    {ffgl::FF_SET_TIME, "FF_SET_TIME"},
-    {ffgl::FF_CONNECT, "FF_CONNECT"},
-    {ffgl::FF_DISCONNECT, "FF_DISCONNECT"},
-    {ffgl::FF_RESIZE, "FF_RESIZE"},
-    {ffgl::FF_GET_NUM_PARAMETER_ELEMENTS, "FF_GET_NUM_PARAMETER_ELEMENTS"},
-    {ffgl::FF_INITIALISE_V2, "FF_INITIALISE_V2"},
-    {ffgl::FF_GET_PARAMETER_ELEMENT_NAME, "FF_GET_PARAMETER_ELEMENT_NAME"},
-    {ffgl::FF_GET_PARAMETER_ELEMENT_VALUE, "FF_GET_PARAMETER_ELEMENT_VALUE"},
-    {ffgl::FF_SET_BEATINFO, "FF_SET_BEATINFO"},
-    {ffgl::FF_SET_HOSTINFO, "FF_SET_HOSTINFO"},
-    {ffgl::FF_GET_RANGE, "FF_GET_RANGE"},
-    {ffgl::FF_GET_THUMBNAIL, "FF_GET_THUMBNAIL"},
-    {ffgl::FF_GET_PARAMETER_VISIBILITY, "FF_GET_PARAMETER_VISIBILITY"},
-    {ffgl::FF_GET_PARAMETER_EVENTS, "FF_GET_PARAMETER_EVENTS"},
-    {ffgl::FF_GET_PARAM_GROUP, "FF_GET_PARAM_GROUP"},
-};
 
 constexpr const char* hostName = "Qor FX headless host";
 constexpr const char* hostVersion = "1.0";
@@ -104,11 +67,8 @@ void clearPluginLogLines()
 
 std::string functionCodeName(uint32_t code)
 {
-    for (const CodeName& entry : codeNames) {
-        if (entry.code == code)
-            return entry.name;
-    }
-    return "function " + std::to_string(code);
+    const ffgl::FunctionCodeFacts* facts = ffgl::functionCodeFacts(code);
+    return facts != nullptr ? facts->name : "function " + std::to_string(code);
 }
 
 PluginHost::~PluginHost()
