@@ -33,7 +33,7 @@ struct ParamInfo {
     float max = 1.0f;                          ///< highest value, as FF_GET_RANGE reports it
     std::string group;                         ///< group name, empty when none
     std::vector<ParamElement> elements;        ///< option elements, in order
-    std::vector<std::string> fileExtensions;   ///< extensions a file parameter's picker offers, without the dot
+    std::vector<const char*> fileExtensions;   ///< a file parameter's extensions without the dot, texts of static storage
     std::vector<ShowCondition> shownWhile;     ///< shown only while every condition holds; empty: always
 };
 

@@ -55,7 +55,6 @@ FFMixed dispatch(uint32_t functionCode, FFMixed input, void* instanceID)
         return parameterVisibility(input.UIntValue, instanceID);
     case FF_GET_THUMBNAIL:
         return thumbnailCall(registeredPluginInfo(), static_cast<GetThumbnailStruct*>(input.PointerValue));
-    case FF_GET_FILE_PARAMETER_EXTENSION:
     case FF_GET_SEPARATOR_ELEMENT_INDEX:
         return failResult();
     default:

@@ -46,6 +46,11 @@ struct TextControl {
     int index = -1;   ///< host parameter index
 };
 
+/// A file chosen in the host's file picker: its path, as the host's text.
+struct FileControl {
+    int index = -1;   ///< host parameter index
+};
+
 /// A choice among labels, read as the option type (an enum, or a table index as int).
 template <typename Option>
 struct OptionControl {

@@ -61,6 +61,14 @@ protected:
     SwitchControl declareBool(const char* name, bool defaultValue, const char* group);
     EventControl declareEvent(const char* name, const char* group);
     TextControl declareText(const char* name, const char* defaultText, const char* group);
+    /// A file the host's picker offers with `extensions` (without the dot, e.g. "txt"; texts
+    /// of static storage, since the host keeps them); empty by default, read as its path.
+    template <std::size_t Count>
+    FileControl declareFile(const char* name, const char* const (&extensions)[Count], const char* group)
+    {
+        return declareFile(name, std::vector<const char*>(std::begin(extensions), std::end(extensions)), group);
+    }
+    FileControl declareFile(const char* name, std::vector<const char*> extensions, const char* group);
     /// Declares three controls (red, "_green", "_blue") for one colour.
     ColorControl declareColor(const char* name, float red, float green, float blue, const char* group);
     /// Shows the rule's controls only while its decider selects its option (with several
@@ -94,6 +102,8 @@ protected:
     const std::string& text(TextControl control) const { return texts[control.index]; }
     uint64_t textRevision(TextControl control) const { return textRevisions[control.index]; }
     bool consumeEvent(EventControl control) { return consumeEvent(control.index); }
+    const std::string& path(FileControl control) const { return texts[control.index]; }
+    uint64_t pathRevision(FileControl control) const { return textRevisions[control.index]; }
 
     /// Draw state of this instance: vertex array, host framebuffer, units, blending.
     gl::DrawState drawState;

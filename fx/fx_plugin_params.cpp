@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace fx {
 
@@ -72,6 +73,13 @@ TextControl FxPlugin::declareText(const char* name, const char* defaultText, con
 {
     ffgl::ParamInfo info = described(name, ffgl::FF_TYPE_TEXT, 0.0f, group);
     info.defaultText = textOrEmpty(defaultText);
+    return {declare(std::move(info))};
+}
+
+FileControl FxPlugin::declareFile(const char* name, std::vector<const char*> extensions, const char* group)
+{
+    ffgl::ParamInfo info = described(name, ffgl::FF_TYPE_FILE, 0.0f, group);
+    info.fileExtensions = std::move(extensions);
     return {declare(std::move(info))};
 }
 
