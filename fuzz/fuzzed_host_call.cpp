@@ -221,6 +221,11 @@ void FuzzedHostCall::buildArgument(FuzzedDataProvider& fuzz, bool textParameter,
     }
     case ArgumentKind::FileExtension:
         record = block(fuzz, sizeof(GetFileParameterExtensionStruct));
+        // Often a real parameter and a small extension index, so a file parameter's texts are reached.
+        if (fuzz.ConsumeBool()) {
+            as<GetFileParameterExtensionStruct>(record)->ParameterNumber = index;
+            as<GetFileParameterExtensionStruct>(record)->ExtensionNumber = fuzz.ConsumeIntegralInRange<uint32_t>(0, 3);
+        }
         break;
     case ArgumentKind::ParameterEvents: {
         record = block(fuzz, sizeof(GetParamEventsStruct));
