@@ -21,7 +21,7 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_atlas_png)
+targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png)
 mkdir -p build/fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -1,0 +1,114 @@
+#include "names_file/names_file_watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namesfile::NamesFileSource;
+using namesfile::NamesList;
+
+/// Takes lists from `source` until one arrives; null when none came within a
+/// generous bound (the watcher looks about once a second, a loaded machine is slow).
+std::shared_ptr<const NamesList> waitForList(NamesFileSource& source)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (std::shared_ptr<const NamesList> list = source.takeNewList())
+            return list;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return nullptr;
+}
+
+class NamesFileWatcherTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lettora-watch-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        path = folder + "/names.txt";
+    }
+
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    static void write(const std::string& file, const std::string& bytes)
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    std::string folder;   ///< the test's folder
+    std::string path;     ///< names.txt inside it
+};
+
+TEST_F(NamesFileWatcherTest, ListsArriveOffTheCallersThreadAndTheThreadEndsWithTheLastSource)
+{
+    write(path, "anna\nben\n");
+    {
+        NamesFileSource source;
+        EXPECT_EQ(source.takeNewList(), nullptr);
+        EXPECT_FALSE(NamesFileSource::watcherRunning()) << "nothing followed, no thread";
+        source.follow(path);
+        EXPECT_TRUE(NamesFileSource::watcherRunning());
+        const std::shared_ptr<const NamesList> first = waitForList(source);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->names.front(), U"anna");
+        EXPECT_EQ(source.takeNewList(), nullptr) << "a list is handed over once";
+
+        // A save reaches the source on a later check; a longer file changes the size as well.
+        write(path, "cleo\ndora\nemil\n");
+        const std::shared_ptr<const NamesList> saved = waitForList(source);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->names.size(), 3u);
+    }
+    EXPECT_FALSE(NamesFileSource::watcherRunning()) << "the last source joined the thread";
+}
+
+TEST_F(NamesFileWatcherTest, TwoSourcesShareOneThreadThatOutlivesTheFirst)
+{
+    const std::string other = folder + "/other.txt";
+    write(path, "anna\n");
+    write(other, "ben\n");
+    auto first = std::make_unique<NamesFileSource>();
+    NamesFileSource second;
+    first->follow(path);
+    second.follow(other);
+    ASSERT_NE(waitForList(*first), nullptr);
+    first.reset();
+    EXPECT_TRUE(NamesFileSource::watcherRunning());
+    const std::shared_ptr<const NamesList> list = waitForList(second);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->names.front(), U"ben");
+    second.follow("");
+    EXPECT_FALSE(NamesFileSource::watcherRunning()) << "an empty path lets go as well";
+}
+
+TEST_F(NamesFileWatcherTest, FollowingTheSamePathAgainReadsNothing)
+{
+    write(path, "anna\n");
+    const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    NamesFileSource source;
+    source.follow(path);
+    ASSERT_NE(waitForList(source), nullptr);
+    // Changed in place with size and time kept: only a path taken as new would read it again.
+    write(path, "cleo\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    for (int frame = 0; frame < 50; ++frame)
+        source.follow(path);
+    std::this_thread::sleep_for(namesfile::checkInterval + std::chrono::milliseconds(500));
+    EXPECT_EQ(source.takeNewList(), nullptr);
+}
+
+} // namespace
