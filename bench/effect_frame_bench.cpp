@@ -17,7 +17,7 @@
 #include "host/host_clock.h"
 #include "host/host_gl.h"
 #include "host/plugin_host.h"
-#include "host/tools/frame_render.h"
+#include "render/frame_render.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -324,8 +324,8 @@ int checkAllocations(Bench& bench)
         return 1;
     const std::vector<std::string> settings = {"Change=Every Beat", "Transition=Glitch"};
     std::vector<host::ParameterAssignment> assignments;
-    if (!host::resolveSettings(bench.plugin.metadata().parameters, settings, assignments, error) ||
-        !host::applyAssignments(bench.plugin, assignments, error)) {
+    if (!render::resolveSettings(bench.plugin.metadata().parameters, settings, assignments, error) ||
+        !render::applyAssignments(bench.plugin, assignments, error)) {
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         return 1;
     }
@@ -522,8 +522,8 @@ int run(const BenchOptions& options)
     bench.defaultNames = parameters[bench.namesControl].defaultText;
     bench.plugin.setInput(host::makeCameraStandIn(1920, 1080));
     std::vector<host::ParameterAssignment> assignments;
-    if (!host::resolveSettings(parameters, options.settings, assignments, error) ||
-        !host::applyAssignments(bench.plugin, assignments, error)) {
+    if (!render::resolveSettings(parameters, options.settings, assignments, error) ||
+        !render::applyAssignments(bench.plugin, assignments, error)) {
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         bench.plugin.unload();
         return 2;

@@ -1,4 +1,4 @@
-#include "host/tools/program_location.h"
+#include "render/program_location.h"
 
 #include <cstdlib>
 
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace host {
+namespace render {
 
 std::string programFolder()
 {
@@ -51,4 +51,4 @@ void setProcessEnvironment(const char* name, const std::string& value)
 #endif
 }
 
-} // namespace host
+} // namespace render

@@ -6,16 +6,16 @@
 #include "host/camera_stand_in.h"
 #include "host/gl_context.h"
 #include "host/image_files.h"
-#include "host/metadata_listing.h"
+#include "render/metadata_listing.h"
 #include "host/plugin_host.h"
 #include "host/thumbnail_pixels.h"
 #include "host/visibility_probe.h"
-#include "host/tools/program_location.h"
-#include "host/tools/control_table.h"
-#include "host/tools/frame_render.h"
-#include "host/tools/render_options.h"
-#include "host/tools/sheet_render.h"
-#include "host/tools/video_pipe.h"
+#include "render/program_location.h"
+#include "render/control_table.h"
+#include "render/frame_render.h"
+#include "render/render_options.h"
+#include "render/sheet_render.h"
+#include "render/video_pipe.h"
 
 #include <cstdio>
 #include <string>
@@ -67,8 +67,8 @@ int listParameters(host::PluginHost& plugin, bool markdown)
     plugin.unload();
     if (!probed)
         return fail(exitFailure, error);
-    std::string text = host::formatMetadataListing(listed);
-    if (markdown && !host::formatControlTable(listed, text, error))
+    std::string text = render::formatMetadataListing(listed);
+    if (markdown && !render::formatControlTable(listed, text, error))
         return fail(exitFailure, error);
     const int status = reportViolations(plugin.violations());
     if (status == exitDone)
@@ -89,16 +89,16 @@ int writeThumbnail(host::PluginHost& plugin, const std::string& modulePath, cons
 }
 
 /// Every frame into a numbered PNG, the last one into a PNG, or every frame into an MP4.
-bool renderOutput(host::PluginHost& plugin, const host::RenderOptions& options, const std::string& ffmpeg,
+bool renderOutput(host::PluginHost& plugin, const render::RenderOptions& options, const std::string& ffmpeg,
                   std::string& error)
 {
     host::Image picture;
-    host::VideoPipe video;
+    render::VideoPipe video;
     if (options.video && !video.open(ffmpeg, options.outputPath, options.width, options.height,
                                      options.framesPerSecond, error))
         return false;
     const bool everyFrame = options.sequence || options.video;
-    const bool rendered = host::renderFrames(plugin, options, everyFrame, true,
+    const bool rendered = render::renderFrames(plugin, options, everyFrame, true,
                                              [&](int frame, std::string& frameError) {
                                                  plugin.readOutput(picture);
                                                  if (options.video)
@@ -107,7 +107,7 @@ bool renderOutput(host::PluginHost& plugin, const host::RenderOptions& options, 
                                                      return host::writeThumbnailPixelsFile(options.outputPath, picture,
                                                                                            frameError);
                                                  const std::string path =
-                                                     options.sequence ? host::sequenceFileName(options.outputPath, frame)
+                                                     options.sequence ? render::sequenceFileName(options.outputPath, frame)
                                                                       : options.outputPath;
                                                  return host::writePngFile(path, picture, frameError);
                                              },
@@ -117,11 +117,11 @@ bool renderOutput(host::PluginHost& plugin, const host::RenderOptions& options, 
     return video.close(error);
 }
 
-int run(const host::RenderOptions& options)
+int run(const render::RenderOptions& options)
 {
     std::string ffmpeg;
     if (options.video) {
-        ffmpeg = host::findFfmpeg();
+        ffmpeg = render::findFfmpeg();
         if (ffmpeg.empty())
             return fail(exitFailure, "writing " + options.outputPath +
                                          " needs ffmpeg, which is not on PATH (Debian: apt-get install ffmpeg); "
@@ -137,8 +137,8 @@ int run(const host::RenderOptions& options)
             return fail(exitFailure, error);
     }
     // The plug-in reads its fixed frame step once, when its first frame runs.
-    host::setProcessEnvironment("FXQOR_FIXED_DT", formatStep(options.framesPerSecond));
-    const std::string modulePath = options.modulePath.empty() ? host::defaultModulePath() : options.modulePath;
+    render::setProcessEnvironment("FXQOR_FIXED_DT", formatStep(options.framesPerSecond));
+    const std::string modulePath = options.modulePath.empty() ? render::defaultModulePath() : options.modulePath;
 
     host::PluginHost plugin;
     plugin.strict = options.strict;
@@ -165,19 +165,19 @@ int run(const host::RenderOptions& options)
     }
 
     std::vector<host::ParameterAssignment> assignments;
-    if (!host::resolveSettings(plugin.metadata().parameters, options.settings, assignments, error)) {
+    if (!render::resolveSettings(plugin.metadata().parameters, options.settings, assignments, error)) {
         plugin.unload();
         return fail(exitBadArgument, error);
     }
 
     plugin.setInput(input);
     bool rendered = false;
-    if (options.sheet != host::SheetKind::none) {
+    if (options.sheet != render::SheetKind::none) {
         host::Image sheet;
-        rendered = host::renderSheet(plugin, options, assignments, sheet, error) &&
+        rendered = render::renderSheet(plugin, options, assignments, sheet, error) &&
                    host::writePngFile(options.outputPath, sheet, error);
     } else {
-        rendered = plugin.instantiate(error) && host::applyAssignments(plugin, assignments, error) &&
+        rendered = plugin.instantiate(error) && render::applyAssignments(plugin, assignments, error) &&
                    renderOutput(plugin, options, ffmpeg, error);
     }
     const std::string name = plugin.metadata().identity.name;
@@ -189,8 +189,8 @@ int run(const host::RenderOptions& options)
         return fail(exitFailure, error);
 
     if (!options.quiet) {
-        const char* what = options.sheet == host::SheetKind::looks   ? "sheet of the looks, "
-                           : options.sheet == host::SheetKind::fonts ? "sheet of the fonts, "
+        const char* what = options.sheet == render::SheetKind::looks   ? "sheet of the looks, "
+                           : options.sheet == render::SheetKind::fonts ? "sheet of the fonts, "
                                                                      : "";
         std::printf("lettora-render: %s%d frame%s of %s at %dx%d, %g fps on %s -> %s\n", what, options.frames,
                     options.frames == 1 ? "" : "s", name.c_str(), options.width, options.height,
@@ -203,12 +203,12 @@ int run(const host::RenderOptions& options)
 
 int main(int argc, char** argv)
 {
-    host::RenderOptions options;
+    render::RenderOptions options;
     std::string error;
-    if (!host::parseRenderOptions(argc, argv, options, error))
+    if (!render::parseRenderOptions(argc, argv, options, error))
         return fail(exitBadArgument, error);
     if (options.help) {
-        std::fputs(host::renderUsage().c_str(), stdout);
+        std::fputs(render::renderUsage().c_str(), stdout);
         return exitDone;
     }
     return run(options);

@@ -1,12 +1,12 @@
 #pragma once
 // Command line of lettora-render.
 
-#include "host/tools/sheet_plan.h"
+#include "render/sheet_plan.h"
 
 #include <string>
 #include <vector>
 
-namespace host {
+namespace render {
 
 /// Everything the command line chooses.
 struct RenderOptions {
@@ -45,4 +45,4 @@ bool isThumbnailDataFileName(const std::string& path);
 /// The file name of frame `frame` in a sequence pattern ("out_%04d.png" and 7 give "out_0007.png").
 std::string sequenceFileName(const std::string& pattern, int frame);
 
-} // namespace host
+} // namespace render

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace render {
 
 /// One picture of a sheet and the words under it.
 struct SheetCell {
-    Image picture;       ///< the rendered frame; cells take the size of the first, larger ones are cut
+    host::Image picture;       ///< the rendered frame; cells take the size of the first, larger ones are cut
     std::string label;   ///< drawn under the picture
 };
 
@@ -27,6 +27,6 @@ int labelBandHeight(const SheetLayout& layout);
 
 /// The sheet: cells row by row, left to right, on a dark background; an
 /// empty picture when there are no cells.
-Image composeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout);
+host::Image composeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout);
 
-} // namespace host
+} // namespace render

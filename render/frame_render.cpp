@@ -1,25 +1,25 @@
-#include "host/tools/frame_render.h"
+#include "render/frame_render.h"
 
 #include "host/host_clock.h"
-#include "host/tools/progress_bar.h"
+#include "render/progress_bar.h"
 
-namespace host {
+namespace render {
 
-bool resolveSettings(const std::vector<ParameterInfo>& parameters, const std::vector<std::string>& settings,
-                     std::vector<ParameterAssignment>& assignments, std::string& error)
+bool resolveSettings(const std::vector<host::ParameterInfo>& parameters, const std::vector<std::string>& settings,
+                     std::vector<host::ParameterAssignment>& assignments, std::string& error)
 {
     for (const std::string& setting : settings) {
-        ParameterAssignment assignment;
-        if (!parseParameterAssignment(parameters, setting, assignment, error))
+        host::ParameterAssignment assignment;
+        if (!host::parseParameterAssignment(parameters, setting, assignment, error))
             return false;
         assignments.push_back(assignment);
     }
     return true;
 }
 
-bool applyAssignments(PluginHost& plugin, const std::vector<ParameterAssignment>& assignments, std::string& error)
+bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments, std::string& error)
 {
-    for (const ParameterAssignment& assignment : assignments) {
+    for (const host::ParameterAssignment& assignment : assignments) {
         const bool set = assignment.isText ? plugin.setTextParameter(assignment.index, assignment.text, error)
                                            : plugin.setParameter(assignment.index, assignment.value, error);
         if (!set)
@@ -28,10 +28,10 @@ bool applyAssignments(PluginHost& plugin, const std::vector<ParameterAssignment>
     return true;
 }
 
-bool renderFrames(PluginHost& plugin, const RenderOptions& options, bool everyFrame, bool progress,
+bool renderFrames(host::PluginHost& plugin, const RenderOptions& options, bool everyFrame, bool progress,
                   const FrameHandler& onFrame, std::string& error)
 {
-    const HostClock clock{options.framesPerSecond, options.bpm, options.startSeconds};
+    const host::HostClock clock{options.framesPerSecond, options.bpm, options.startSeconds};
     ProgressBar bar(options.frames, progress && !options.quiet);
     for (int frame = 0; frame < options.frames; ++frame) {
         const uint32_t index = static_cast<uint32_t>(frame);
@@ -52,4 +52,4 @@ bool renderFrames(PluginHost& plugin, const RenderOptions& options, bool everyFr
     return true;
 }
 
-} // namespace host
+} // namespace render

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace host {
+namespace render {
 
 /// Folder of the running executable, with a trailing separator; empty when unknown.
 std::string programFolder();
@@ -14,4 +14,4 @@ std::string defaultModulePath();
 /// Sets an environment variable of this process (before the module is loaded, so it sees it).
 void setProcessEnvironment(const char* name, const std::string& value);
 
-} // namespace host
+} // namespace render

@@ -1,4 +1,4 @@
-#include "host/metadata_listing.h"
+#include "render/metadata_listing.h"
 
 #include "ffgl/ffgl_abi.h"
 #include "host/visibility_probe.h"
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace host {
+namespace render {
 
 std::string formatNumber(float value)
 {
@@ -18,29 +18,29 @@ std::string formatNumber(float value)
 
 namespace {
 
-std::string defaultText(const ParameterInfo& parameter)
+std::string defaultText(const host::ParameterInfo& parameter)
 {
-    if (isTextType(parameter.type))
+    if (host::isTextType(parameter.type))
         return "\"" + parameter.defaultText + "\"";
     std::string text = formatNumber(parameter.defaultValue);
-    for (const OptionElement& element : parameter.elements) {
+    for (const host::OptionElement& element : parameter.elements) {
         if (element.value == parameter.defaultValue)
             return text + " (" + element.name + ")";
     }
     return text;
 }
 
-std::string rangeText(const ParameterInfo& parameter)
+std::string rangeText(const host::ParameterInfo& parameter)
 {
-    if (isTextType(parameter.type))
+    if (host::isTextType(parameter.type))
         return "-";
     return formatNumber(parameter.min) + " to " + formatNumber(parameter.max);
 }
 
-std::string labelsText(const ParameterInfo& parameter)
+std::string labelsText(const host::ParameterInfo& parameter)
 {
     std::string text;
-    for (const OptionElement& element : parameter.elements)
+    for (const host::OptionElement& element : parameter.elements)
         text += (text.empty() ? "" : " | ") + formatNumber(element.value) + " " + element.name;
     return text;
 }
@@ -52,11 +52,11 @@ std::string padded(const std::string& text, size_t width)
 
 } // namespace
 
-std::string formatMetadataListing(const PluginMetadata& metadata)
+std::string formatMetadataListing(const host::PluginMetadata& metadata)
 {
-    const PluginIdentity& identity = metadata.identity;
-    const PluginCapabilities& capabilities = metadata.capabilities;
-    std::string out = identity.name + " [" + identity.uniqueId + "] " + pluginTypeName(identity.pluginType) +
+    const host::PluginIdentity& identity = metadata.identity;
+    const host::PluginCapabilities& capabilities = metadata.capabilities;
+    std::string out = identity.name + " [" + identity.uniqueId + "] " + host::pluginTypeName(identity.pluginType) +
                       ", FFGL " + std::to_string(identity.apiMajor) + "." + std::to_string(identity.apiMinor);
     if (identity.hasExtendedInfo)
         out += ", version " + std::to_string(identity.versionMajor) + "." + std::to_string(identity.versionMinor);
@@ -72,10 +72,10 @@ std::string formatMetadataListing(const PluginMetadata& metadata)
 
     const std::vector<std::string> headings = {"index", "name", "type", "default", "range", "group", "shown", "labels"};
     std::vector<std::vector<std::string>> rows;
-    for (const ParameterInfo& parameter : metadata.parameters) {
-        rows.push_back({std::to_string(parameter.index), parameter.name, parameterTypeName(parameter.type),
+    for (const host::ParameterInfo& parameter : metadata.parameters) {
+        rows.push_back({std::to_string(parameter.index), parameter.name, host::parameterTypeName(parameter.type),
                         defaultText(parameter), rangeText(parameter), parameter.group.empty() ? "-" : parameter.group,
-                        visibilityText(parameter, metadata.parameters), labelsText(parameter)});
+                        host::visibilityText(parameter, metadata.parameters), labelsText(parameter)});
     }
     std::vector<size_t> widths;
     for (const std::string& heading : headings)
@@ -100,4 +100,4 @@ std::string formatMetadataListing(const PluginMetadata& metadata)
     return out;
 }
 
-} // namespace host
+} // namespace render

@@ -1,6 +1,6 @@
-#include "host/tools/sheet_plan.h"
+#include "render/sheet_plan.h"
 
-namespace host {
+namespace render {
 
 namespace {
 
@@ -21,20 +21,20 @@ std::vector<std::string> words(const std::string& text)
 }
 
 /// The parameter `findParameter` finds by name, or null.
-const ParameterInfo* parameterNamed(const std::vector<ParameterInfo>& parameters, const char* name)
+const host::ParameterInfo* parameterNamed(const std::vector<host::ParameterInfo>& parameters, const char* name)
 {
-    const int index = findParameter(parameters, name);
-    for (const ParameterInfo& parameter : parameters) {
+    const int index = host::findParameter(parameters, name);
+    for (const host::ParameterInfo& parameter : parameters) {
         if (index >= 0 && parameter.index == static_cast<uint32_t>(index))
             return &parameter;
     }
     return nullptr;
 }
 
-const ParameterInfo* optionControl(const std::vector<ParameterInfo>& parameters, const char* name,
+const host::ParameterInfo* optionControl(const std::vector<host::ParameterInfo>& parameters, const char* name,
                                    std::string& error)
 {
-    const ParameterInfo* parameter = parameterNamed(parameters, name);
+    const host::ParameterInfo* parameter = parameterNamed(parameters, name);
     if (parameter == nullptr || parameter->elements.empty()) {
         error = std::string("the module has no option parameter \"") + name + "\" to make a sheet of";
         return nullptr;
@@ -55,26 +55,26 @@ bool parseSheetKind(const std::string& text, SheetKind& kind)
     return true;
 }
 
-bool planSheet(SheetKind kind, const std::vector<ParameterInfo>& parameters, SheetPlan& plan, std::string& error)
+bool planSheet(SheetKind kind, const std::vector<host::ParameterInfo>& parameters, SheetPlan& plan, std::string& error)
 {
     plan = SheetPlan{};
     if (kind == SheetKind::looks) {
-        const ParameterInfo* look = optionControl(parameters, "Look", error);
+        const host::ParameterInfo* look = optionControl(parameters, "Look", error);
         if (look == nullptr)
             return false;
         plan.columns = 5;
-        for (const OptionElement& element : look->elements)
+        for (const host::OptionElement& element : look->elements)
             plan.cells.push_back(SheetCellPlan{element.name, {look->name + "=" + element.name}});
         return true;
     }
     if (kind == SheetKind::fonts) {
-        const ParameterInfo* font = optionControl(parameters, "Font", error);
+        const host::ParameterInfo* font = optionControl(parameters, "Font", error);
         if (font == nullptr)
             return false;
         // Each face at its own proportions, one of the default names in each cell.
         plan.columns = 4;
         plan.sheetSettings = {"Fit=Fit Inside"};
-        const ParameterInfo* namesControl = parameterNamed(parameters, "Names");
+        const host::ParameterInfo* namesControl = parameterNamed(parameters, "Names");
         std::vector<std::string> names = namesControl != nullptr ? words(namesControl->defaultText) : std::vector<std::string>{};
         if (names.empty())
             names = {"LETTORA"};
@@ -88,4 +88,4 @@ bool planSheet(SheetKind kind, const std::vector<ParameterInfo>& parameters, She
     return false;
 }
 
-} // namespace host
+} // namespace render

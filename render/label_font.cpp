@@ -1,6 +1,6 @@
-#include "host/tools/label_font.h"
+#include "render/label_font.h"
 
-namespace host {
+namespace render {
 
 namespace {
 
@@ -56,7 +56,7 @@ int labelWidth(const std::string& text, int scale)
     return (static_cast<int>(text.size()) * labelCellWidth - 1) * scale;
 }
 
-void drawLabel(Image& image, int x, int y, const std::string& text, int scale, LabelColour colour)
+void drawLabel(host::Image& image, int x, int y, const std::string& text, int scale, LabelColour colour)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const LabelGlyph& glyph = glyphFor(text[i]);
@@ -83,4 +83,4 @@ void drawLabel(Image& image, int x, int y, const std::string& text, int scale, L
     }
 }
 
-} // namespace host
+} // namespace render

@@ -7,10 +7,10 @@
 
 #include <string>
 
-namespace host {
+namespace render {
 
 /// The table, one row per control (the three channels of a colour make one
 /// row); false with `error` naming the first control that has no note.
-bool formatControlTable(const PluginMetadata& metadata, std::string& table, std::string& error);
+bool formatControlTable(const host::PluginMetadata& metadata, std::string& table, std::string& error);
 
-} // namespace host
+} // namespace render

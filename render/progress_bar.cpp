@@ -1,4 +1,4 @@
-#include "host/tools/progress_bar.h"
+#include "render/progress_bar.h"
 
 #include <cstdio>
 #include <string>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace host {
+namespace render {
 
 namespace {
 
@@ -51,4 +51,4 @@ void ProgressBar::finish()
     std::fflush(stderr);
 }
 
-} // namespace host
+} // namespace render

@@ -5,17 +5,17 @@
 #include "host/image.h"
 #include "host/parameter_assignment.h"
 #include "host/plugin_host.h"
-#include "host/tools/render_options.h"
+#include "render/render_options.h"
 
 #include <string>
 #include <vector>
 
-namespace host {
+namespace render {
 
 /// Renders options.sheet with the loaded plug-in (GL attached, input set):
 /// per cell the sheet's settings, the cell's, then the user's `userSettings`,
 /// options.frames frames, the last one kept. The plug-in is left not instantiated.
-bool renderSheet(PluginHost& plugin, const RenderOptions& options,
-                 const std::vector<ParameterAssignment>& userSettings, Image& sheet, std::string& error);
+bool renderSheet(host::PluginHost& plugin, const RenderOptions& options,
+                 const std::vector<host::ParameterAssignment>& userSettings, host::Image& sheet, std::string& error);
 
-} // namespace host
+} // namespace render

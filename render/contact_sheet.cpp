@@ -1,18 +1,18 @@
-#include "host/tools/contact_sheet.h"
+#include "render/contact_sheet.h"
 
-#include "host/tools/label_font.h"
+#include "render/label_font.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace host {
+namespace render {
 
 namespace {
 
 constexpr uint8_t background[3] = {22, 22, 26};
 constexpr LabelColour labelColour{235, 235, 235};
 
-void fill(Image& image, const uint8_t rgb[3])
+void fill(host::Image& image, const uint8_t rgb[3])
 {
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
         image.rgba[i] = rgb[0];
@@ -23,7 +23,7 @@ void fill(Image& image, const uint8_t rgb[3])
 }
 
 /// Copies `picture` into the cell at (left, top), cut to the cell's size.
-void copyInto(Image& sheet, const Image& picture, int left, int top, int cellWidth, int cellHeight)
+void copyInto(host::Image& sheet, const host::Image& picture, int left, int top, int cellWidth, int cellHeight)
 {
     const size_t rowBytes = static_cast<size_t>(std::min(picture.width, cellWidth)) * 4;
     for (int row = 0; row < std::min(picture.height, cellHeight); ++row)
@@ -37,10 +37,10 @@ int labelBandHeight(const SheetLayout& layout)
     return (labelCellHeight + 6) * layout.labelScale;
 }
 
-Image composeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout)
+host::Image composeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout)
 {
     if (cells.empty())
-        return Image{};
+        return host::Image{};
     const int cellWidth = cells.front().picture.width;
     const int cellHeight = cells.front().picture.height;
     const int columns = std::max(1, std::min(layout.columns, static_cast<int>(cells.size())));
@@ -49,7 +49,7 @@ Image composeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layou
     const int strideX = cellWidth + layout.gap;
     const int strideY = cellHeight + band + layout.gap;
 
-    Image sheet = Image::blank(layout.gap + columns * strideX, layout.gap + rows * strideY);
+    host::Image sheet = host::Image::blank(layout.gap + columns * strideX, layout.gap + rows * strideY);
     fill(sheet, background);
     for (size_t i = 0; i < cells.size(); ++i) {
         const int left = layout.gap + static_cast<int>(i) % columns * strideX;
@@ -61,4 +61,4 @@ Image composeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layou
     return sheet;
 }
 
-} // namespace host
+} // namespace render

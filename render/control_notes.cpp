@@ -1,6 +1,6 @@
-#include "host/tools/control_notes.h"
+#include "render/control_notes.h"
 
-namespace host {
+namespace render {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string controlNote(const std::string& name)
     return {};
 }
 
-} // namespace host
+} // namespace render

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace host {
+namespace render {
 
 /// Path of the ffmpeg program on PATH, empty when there is none.
 std::string findFfmpeg();
@@ -27,7 +27,7 @@ public:
     bool open(const std::string& ffmpeg, const std::string& outputPath, int width, int height,
               double framesPerSecond, std::string& error);
     /// Sends one frame (top row first, the size given to open).
-    bool write(const Image& frame, std::string& error);
+    bool write(const host::Image& frame, std::string& error);
     /// Ends the stream and waits for ffmpeg; false when it failed.
     bool close(std::string& error);
 
@@ -41,4 +41,4 @@ private:
 /// on standard input into an H.264 MP4 playable everywhere.
 std::string ffmpegArguments(const std::string& outputPath, int width, int height, double framesPerSecond);
 
-} // namespace host
+} // namespace render

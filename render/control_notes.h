@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace host {
+namespace render {
 
 /// The note for the control named `name` (a colour by the name of its red
 /// channel); empty when there is none.
 std::string controlNote(const std::string& name);
 
-} // namespace host
+} // namespace render

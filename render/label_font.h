@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace render {
 
 /// Colour of label pixels.
 struct LabelColour {
@@ -27,6 +27,6 @@ int labelWidth(const std::string& text, int scale);
 
 /// Draws `text` with its top-left corner at (x, y), each font pixel a `scale` x `scale` square;
 /// pixels outside the image are skipped.
-void drawLabel(Image& image, int x, int y, const std::string& text, int scale, LabelColour colour);
+void drawLabel(host::Image& image, int x, int y, const std::string& text, int scale, LabelColour colour);
 
-} // namespace host
+} // namespace render

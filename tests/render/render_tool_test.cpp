@@ -3,7 +3,7 @@
 // whole PNG files.
 
 #include "host/image_files.h"
-#include "host/tools/video_pipe.h"
+#include "render/video_pipe.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -309,7 +309,7 @@ TEST_F(RenderToolTest, FailedFfmpegLeavesNoClip)
 
 TEST_F(RenderToolTest, ClipWithTheRealFfmpegIsAnMp4)
 {
-    if (host::findFfmpeg().empty())
+    if (render::findFfmpeg().empty())
         GTEST_SKIP() << "ffmpeg is not installed (optional: apt-get install ffmpeg)";
     const hosttest::ProcessResult result =
         render({"--module", "{fault}", "--size", "33x17", "--frames", "3", "--output", "{dir}/clip.mp4"});

@@ -1,16 +1,16 @@
-#include "host/tools/sheet_render.h"
+#include "render/sheet_render.h"
 
-#include "host/tools/contact_sheet.h"
-#include "host/tools/frame_render.h"
-#include "host/tools/progress_bar.h"
-#include "host/tools/sheet_plan.h"
+#include "render/contact_sheet.h"
+#include "render/frame_render.h"
+#include "render/progress_bar.h"
+#include "render/sheet_plan.h"
 
 #include <algorithm>
 
-namespace host {
+namespace render {
 
-bool renderSheet(PluginHost& plugin, const RenderOptions& options,
-                 const std::vector<ParameterAssignment>& userSettings, Image& sheet, std::string& error)
+bool renderSheet(host::PluginHost& plugin, const RenderOptions& options,
+                 const std::vector<host::ParameterAssignment>& userSettings, host::Image& sheet, std::string& error)
 {
     SheetPlan plan;
     if (!planSheet(options.sheet, plugin.metadata().parameters, plan, error))
@@ -18,7 +18,7 @@ bool renderSheet(PluginHost& plugin, const RenderOptions& options,
     ProgressBar bar(static_cast<int>(plan.cells.size()), !options.quiet);
     std::vector<SheetCell> cells;
     for (const SheetCellPlan& cellPlan : plan.cells) {
-        std::vector<ParameterAssignment> assignments;
+        std::vector<host::ParameterAssignment> assignments;
         if (!resolveSettings(plugin.metadata().parameters, plan.sheetSettings, assignments, error) ||
             !resolveSettings(plugin.metadata().parameters, cellPlan.settings, assignments, error))
             return false;
@@ -51,4 +51,4 @@ bool renderSheet(PluginHost& plugin, const RenderOptions& options,
     return true;
 }
 
-} // namespace host
+} // namespace render

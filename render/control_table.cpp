@@ -1,14 +1,14 @@
-#include "host/tools/control_table.h"
+#include "render/control_table.h"
 
 #include "ffgl/ffgl_abi.h"
-#include "host/metadata_listing.h"
-#include "host/tools/control_notes.h"
+#include "render/metadata_listing.h"
+#include "render/control_notes.h"
 #include "host/visibility_probe.h"
 
 #include <cstdio>
 #include <vector>
 
-namespace host {
+namespace render {
 
 namespace {
 
@@ -27,9 +27,9 @@ std::string cell(const std::string& text)
     return out;
 }
 
-std::string labelOf(const ParameterInfo& parameter, float value)
+std::string labelOf(const host::ParameterInfo& parameter, float value)
 {
-    for (const OptionElement& element : parameter.elements) {
+    for (const host::OptionElement& element : parameter.elements) {
         if (element.value == value)
             return element.name;
     }
@@ -37,14 +37,14 @@ std::string labelOf(const ParameterInfo& parameter, float value)
 }
 
 /// True when parameters [i, i + 2] are the red, green and blue channels of one colour.
-bool isColourAt(const std::vector<ParameterInfo>& parameters, size_t i)
+bool isColourAt(const std::vector<host::ParameterInfo>& parameters, size_t i)
 {
     return i + 2 < parameters.size() && parameters[i].type == ffgl::FF_TYPE_RED &&
            parameters[i + 1].type == ffgl::FF_TYPE_GREEN && parameters[i + 2].type == ffgl::FF_TYPE_BLUE;
 }
 
 /// The row's kind, default and range cells for a single parameter.
-void describe(const ParameterInfo& parameter, std::string& kind, std::string& defaultText, std::string& range)
+void describe(const host::ParameterInfo& parameter, std::string& kind, std::string& defaultText, std::string& range)
 {
     switch (parameter.type) {
     case ffgl::FF_TYPE_TEXT:
@@ -56,7 +56,7 @@ void describe(const ParameterInfo& parameter, std::string& kind, std::string& de
         kind = "choice";
         defaultText = labelOf(parameter, parameter.defaultValue);
         range.clear();
-        for (const OptionElement& element : parameter.elements)
+        for (const host::OptionElement& element : parameter.elements)
             range += (range.empty() ? "" : ", ") + element.name;
         return;
     }
@@ -80,13 +80,13 @@ void describe(const ParameterInfo& parameter, std::string& kind, std::string& de
 
 } // namespace
 
-bool formatControlTable(const PluginMetadata& metadata, std::string& table, std::string& error)
+bool formatControlTable(const host::PluginMetadata& metadata, std::string& table, std::string& error)
 {
-    const std::vector<ParameterInfo>& parameters = metadata.parameters;
+    const std::vector<host::ParameterInfo>& parameters = metadata.parameters;
     table = "| # | Control | Group | Kind | Default | Range or choices | Shown | What it does |\n"
             "|---|---|---|---|---|---|---|---|\n";
     for (size_t i = 0; i < parameters.size(); ++i) {
-        const ParameterInfo& parameter = parameters[i];
+        const host::ParameterInfo& parameter = parameters[i];
         std::string index = std::to_string(parameter.index);
         std::string kind;
         std::string defaultText;
@@ -103,14 +103,14 @@ bool formatControlTable(const PluginMetadata& metadata, std::string& table, std:
         }
         const std::string note = controlNote(parameter.name);
         if (note.empty()) {
-            error = "no description for control \"" + parameter.name + "\" (add it to host/tools/control_notes.cpp)";
+            error = "no description for control \"" + parameter.name + "\" (add it to render/control_notes.cpp)";
             return false;
         }
         table += "| " + index + " | " + cell(parameter.name) + " | " + cell(parameter.group) + " | " + kind + " | " +
-                 cell(defaultText) + " | " + cell(range) + " | " + cell(visibilityText(parameter, parameters)) + " | " +
+                 cell(defaultText) + " | " + cell(range) + " | " + cell(host::visibilityText(parameter, parameters)) + " | " +
                  cell(note) + " |\n";
     }
     return true;
 }
 
-} // namespace host
+} // namespace render

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace render {
 
 /// The sheets the tool can draw.
 enum class SheetKind {
@@ -34,6 +34,6 @@ bool parseSheetKind(const std::string& text, SheetKind& kind);
 
 /// Builds the plan from the module's own parameter table, so the sheet
 /// follows the module's labels; false with `error` when a control is missing.
-bool planSheet(SheetKind kind, const std::vector<ParameterInfo>& parameters, SheetPlan& plan, std::string& error);
+bool planSheet(SheetKind kind, const std::vector<host::ParameterInfo>& parameters, SheetPlan& plan, std::string& error);
 
-} // namespace host
+} // namespace render

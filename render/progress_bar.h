@@ -1,7 +1,7 @@
 #pragma once
 // A one-line progress bar on standard error, drawn only on a terminal.
 
-namespace host {
+namespace render {
 
 /// Redraws "[#####.....] done/total frames" in place; silent when stderr is not a terminal.
 class ProgressBar {
@@ -19,4 +19,4 @@ private:
     int lastWidth = -1;   ///< filled cells last drawn, to skip redundant redraws
 };
 
-} // namespace host
+} // namespace render

@@ -3,11 +3,11 @@
 // a control shows, and the ffmpeg command.
 
 #include "ffgl/ffgl_abi.h"
-#include "host/tools/contact_sheet.h"
-#include "host/tools/control_table.h"
-#include "host/tools/label_font.h"
-#include "host/tools/sheet_plan.h"
-#include "host/tools/video_pipe.h"
+#include "render/contact_sheet.h"
+#include "render/control_table.h"
+#include "render/label_font.h"
+#include "render/sheet_plan.h"
+#include "render/video_pipe.h"
 #include "host/visibility_probe.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ int litPixels(const host::Image& image)
 host::Image drawn(const std::string& text, int scale, int width = 40, int height = 20)
 {
     host::Image image = host::Image::blank(width, height);
-    host::drawLabel(image, 1, 1, text, scale, host::LabelColour{255, 255, 255});
+    render::drawLabel(image, 1, 1, text, scale, render::LabelColour{255, 255, 255});
     return image;
 }
 
@@ -38,8 +38,8 @@ TEST(LabelFont, GlyphsAreDrawnPixelForPixelAtTheirScale)
     EXPECT_EQ(litPixels(drawn("I", 2)), 44);
     EXPECT_EQ(drawn("I", 1).pixel(2, 1)[0], 255);   // top bar starts one column in
     EXPECT_EQ(drawn("I", 1).pixel(1, 1)[0], 0);
-    EXPECT_EQ(host::labelWidth("AB", 2), 22);
-    EXPECT_EQ(host::labelWidth("", 3), 0);
+    EXPECT_EQ(render::labelWidth("AB", 2), 22);
+    EXPECT_EQ(render::labelWidth("", 3), 0);
 }
 
 TEST(LabelFont, SmallLettersAreCapitalsAndUnknownCharactersAQuestionMark)
@@ -52,13 +52,13 @@ TEST(LabelFont, SmallLettersAreCapitalsAndUnknownCharactersAQuestionMark)
 TEST(LabelFont, TextRunningOffTheImageIsCut)
 {
     host::Image image = host::Image::blank(8, 4);
-    host::drawLabel(image, -3, -2, "MMMM", 2, host::LabelColour{255, 255, 255});
+    render::drawLabel(image, -3, -2, "MMMM", 2, render::LabelColour{255, 255, 255});
     EXPECT_GT(litPixels(image), 0);
 }
 
-host::SheetCell cell(uint8_t red, const char* label)
+render::SheetCell cell(uint8_t red, const char* label)
 {
-    host::SheetCell result;
+    render::SheetCell result;
     result.picture = host::Image::blank(10, 6);
     for (size_t i = 0; i < result.picture.rgba.size(); i += 4)
         result.picture.rgba[i] = red;
@@ -68,13 +68,13 @@ host::SheetCell cell(uint8_t red, const char* label)
 
 TEST(ContactSheet, CellsGoRowByRowWithTheirLabelsUnderneath)
 {
-    host::SheetLayout layout;
+    render::SheetLayout layout;
     layout.columns = 2;
     layout.gap = 3;
     layout.labelScale = 1;
-    const int band = host::labelBandHeight(layout);
+    const int band = render::labelBandHeight(layout);
     EXPECT_EQ(band, 13);
-    const host::Image sheet = host::composeSheet({cell(10, "A"), cell(20, "B"), cell(30, "C")}, layout);
+    const host::Image sheet = render::composeSheet({cell(10, "A"), cell(20, "B"), cell(30, "C")}, layout);
     EXPECT_EQ(sheet.width, 3 + 2 * (10 + 3));
     EXPECT_EQ(sheet.height, 3 + 2 * (6 + band + 3));
     // Corners of each cell hold that cell's colour; the gap between does not.
@@ -90,7 +90,7 @@ TEST(ContactSheet, CellsGoRowByRowWithTheirLabelsUnderneath)
             light += sheet.pixel(x, y)[0] > 200 ? 1 : 0;
     }
     EXPECT_EQ(light, 18);   // the pixels of "A"
-    EXPECT_EQ(host::composeSheet({}, layout).width, 0);
+    EXPECT_EQ(render::composeSheet({}, layout).width, 0);
 }
 
 host::ParameterInfo option(const char* name, std::vector<const char*> labels, uint32_t index = 0)
@@ -107,9 +107,9 @@ host::ParameterInfo option(const char* name, std::vector<const char*> labels, ui
 
 TEST(SheetPlan, LooksSheetHasOneCellPerLookLabel)
 {
-    host::SheetPlan plan;
+    render::SheetPlan plan;
     std::string error;
-    ASSERT_TRUE(host::planSheet(host::SheetKind::looks, {option("Look", {"Red LED", "Blue Ice"})}, plan, error));
+    ASSERT_TRUE(render::planSheet(render::SheetKind::looks, {option("Look", {"Red LED", "Blue Ice"})}, plan, error));
     ASSERT_EQ(plan.cells.size(), 2u);
     EXPECT_EQ(plan.cells[1].label, "Blue Ice");
     EXPECT_EQ(plan.cells[1].settings, std::vector<std::string>{"Look=Blue Ice"});
@@ -122,9 +122,9 @@ TEST(SheetPlan, FontsSheetGivesEachFaceOneOfTheDefaultNamesInTurn)
     names.name = "Names";
     names.type = ffgl::FF_TYPE_TEXT;
     names.defaultText = "  ZAVIK  TORRA ";
-    host::SheetPlan plan;
+    render::SheetPlan plan;
     std::string error;
-    ASSERT_TRUE(host::planSheet(host::SheetKind::fonts, {names, option("Font", {"Anton", "Bungee", "Six Caps"}, 1)}, plan,
+    ASSERT_TRUE(render::planSheet(render::SheetKind::fonts, {names, option("Font", {"Anton", "Bungee", "Six Caps"}, 1)}, plan,
                                 error));
     ASSERT_EQ(plan.cells.size(), 3u);
     EXPECT_EQ(plan.cells[0].settings, (std::vector<std::string>{"Font=Anton", "Names=ZAVIK"}));
@@ -135,14 +135,14 @@ TEST(SheetPlan, FontsSheetGivesEachFaceOneOfTheDefaultNamesInTurn)
 
 TEST(SheetPlan, AModuleWithoutTheOptionControlHasNoSheet)
 {
-    host::SheetPlan plan;
+    render::SheetPlan plan;
     std::string error;
-    EXPECT_FALSE(host::planSheet(host::SheetKind::fonts, {option("Look", {"Red LED"})}, plan, error));
+    EXPECT_FALSE(render::planSheet(render::SheetKind::fonts, {option("Look", {"Red LED"})}, plan, error));
     EXPECT_EQ(error, "the module has no option parameter \"Font\" to make a sheet of");
-    host::SheetKind kind = host::SheetKind::none;
-    EXPECT_TRUE(host::parseSheetKind("fonts", kind));
-    EXPECT_EQ(kind, host::SheetKind::fonts);
-    EXPECT_FALSE(host::parseSheetKind("Fonts", kind));
+    render::SheetKind kind = render::SheetKind::none;
+    EXPECT_TRUE(render::parseSheetKind("fonts", kind));
+    EXPECT_EQ(kind, render::SheetKind::fonts);
+    EXPECT_FALSE(render::parseSheetKind("Fonts", kind));
 }
 
 host::ParameterInfo channel(const char* name, uint32_t type, float value, uint32_t index)
@@ -173,7 +173,7 @@ TEST(ControlTable, AColourIsOneRowAndTextsAreEscaped)
     metadata.parameters[2].switches = {host::VisibilitySwitch{1, 1.0f, "Custom"}};
     std::string table;
     std::string error;
-    ASSERT_TRUE(host::formatControlTable(metadata, table, error)) << error;
+    ASSERT_TRUE(render::formatControlTable(metadata, table, error)) << error;
     const std::vector<std::string> expectedStarts = {
         "| # | Control | Group | Kind | Default | Range or choices | Shown | What it does |", "|---|",
         "| 0 | Names | Names | text | `ANNA\\|BEN` | any text | always | ",
@@ -224,16 +224,16 @@ TEST(ControlTable, AControlWithoutANoteIsAnError)
     metadata.parameters = {option("Strobe", {"Off", "On"})};
     std::string table;
     std::string error;
-    EXPECT_FALSE(host::formatControlTable(metadata, table, error));
-    EXPECT_EQ(error, "no description for control \"Strobe\" (add it to host/tools/control_notes.cpp)");
+    EXPECT_FALSE(render::formatControlTable(metadata, table, error));
+    EXPECT_EQ(error, "no description for control \"Strobe\" (add it to render/control_notes.cpp)");
 }
 
 TEST(VideoPipe, ClipNamesAndTheFfmpegCommand)
 {
-    EXPECT_TRUE(host::isVideoFileName("out/Clip.MP4"));
-    EXPECT_FALSE(host::isVideoFileName("clip.mp4.png"));
-    EXPECT_FALSE(host::isVideoFileName("mp4"));
-    const std::string arguments = host::ffmpegArguments("it's.mp4", 33, 17, 29.97);
+    EXPECT_TRUE(render::isVideoFileName("out/Clip.MP4"));
+    EXPECT_FALSE(render::isVideoFileName("clip.mp4.png"));
+    EXPECT_FALSE(render::isVideoFileName("mp4"));
+    const std::string arguments = render::ffmpegArguments("it's.mp4", 33, 17, 29.97);
     EXPECT_NE(arguments.find("-f rawvideo -pix_fmt rgba -s 33x17 -r 29.97 -i -"), std::string::npos) << arguments;
     // Odd sizes are padded to even ones for yuv420p; the name survives the shell.
     EXPECT_NE(arguments.find("'pad=ceil(iw/2)*2:ceil(ih/2)*2'"), std::string::npos) << arguments;

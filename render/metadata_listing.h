@@ -5,13 +5,13 @@
 
 #include <string>
 
-namespace host {
+namespace render {
 
 /// A parameter value as both listings print it ("%g": 0.35, 1.25, 10).
 std::string formatNumber(float value);
 
 /// Identity lines, capabilities and one aligned row per parameter
 /// (index, name, type, default, range, group, when it is shown, option labels).
-std::string formatMetadataListing(const PluginMetadata& metadata);
+std::string formatMetadataListing(const host::PluginMetadata& metadata);
 
-} // namespace host
+} // namespace render

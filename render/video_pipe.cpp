@@ -1,4 +1,4 @@
-#include "host/tools/video_pipe.h"
+#include "render/video_pipe.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace host {
+namespace render {
 
 namespace {
 
@@ -126,7 +126,7 @@ bool VideoPipe::open(const std::string& ffmpeg, const std::string& outputPath, i
     return true;
 }
 
-bool VideoPipe::write(const Image& frame, std::string& error)
+bool VideoPipe::write(const host::Image& frame, std::string& error)
 {
     if (pipe == nullptr) {
         error = "no ffmpeg process to write to";
@@ -161,4 +161,4 @@ bool VideoPipe::close(std::string& error)
     return true;
 }
 
-} // namespace host
+} // namespace render
