@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,117 @@ LongNameCost measureLongName(Bench& bench, int letters, uint64_t& steadyAllocati
     return cost;
 }
 
+/// What following a names file costs a host's frames.
+struct NamesFileCost {
+    bool measured = false;            ///< the module has "Names File" and both lists arrived
+    size_t fileBytes = 0;             ///< size of the changed list
+    size_t names = 0;                 ///< names in it
+    double firstArrivalWall = 0;      ///< the frame on which the first list replaced the text's names, seconds
+    uint64_t firstArrivalAllocations = 0;   ///< allocations of that frame
+    double arrivalWall = 0;           ///< the frame on which the changed list arrived, seconds
+    double steadyWall = 0;            ///< median of the steady frames after it, seconds
+    uint64_t arrivalAllocations = 0;  ///< allocations of the arrival frame
+    uint64_t steadyAllocations = 0;   ///< allocations in the steady frames while the file is followed
+    int steadyFrames = 0;             ///< steady frames counted
+};
+
+/// Writes names ("Guest 1 Variant" ...) until the file holds just under `bytes` bytes.
+size_t writeNamesFile(const std::string& path, size_t bytes, const char* variant)
+{
+    std::string text;
+    size_t names = 0;
+    while (true) {
+        const std::string line = "Guest " + std::to_string(names + 1) + " " + variant + "\n";
+        if (text.size() + line.size() > bytes)
+            break;
+        text += line;
+        ++names;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return names;
+}
+
+/// Renders finished frames until one allocates, which is the frame that takes a newly
+/// read list (copying it is the module's only allocation then); false when none came
+/// within 20 seconds (the module looks at the file about once a second).
+bool frameWhereListArrives(Bench& bench, double& wall, uint64_t& allocations)
+{
+    const double giveUp = benchfx::wallSeconds() + 20.0;
+    while (benchfx::wallSeconds() < giveUp) {
+        allocations = 0;
+        wall = timedFinishedFrame(bench, &allocations);
+        if (allocations > 0)
+            return true;
+    }
+    return false;
+}
+
+/// Follows a names file of just under 1 MiB, then changes it: the extra time of the frame
+/// on which the changed list arrives, and the allocations of the steady frames between.
+NamesFileCost measureNamesFile(Bench& bench)
+{
+    NamesFileCost cost;
+    std::string error;
+    const int control = host::findParameter(bench.plugin.metadata().parameters, "Names File");
+    if (control < 0)
+        return cost;
+    char folder[] = "/tmp/lettora-bench-names-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return cost;
+    const std::string path = std::string(folder) + "/names.txt";
+    constexpr size_t fileBytes = 1024 * 1024 - 64;
+    // The frame that sees the path starts following it (and the watcher's thread): that
+    // frame allocates a little of its own before any list can arrive.
+    const bool followed = writeNamesFile(path, fileBytes, "First") > 0 &&
+                          bench.plugin.setTextParameter(static_cast<uint32_t>(control), path, error);
+    if (followed)
+        timedFinishedFrame(bench);
+    bool arrived = followed && frameWhereListArrives(bench, cost.firstArrivalWall, cost.firstArrivalAllocations);
+    if (arrived) {
+        FrameTotals steady;
+        runBlock(bench, true, 60, steady);
+        cost.steadyAllocations = steady.allocations;
+        cost.steadyFrames = steady.frames;
+        // Another size, so that the change shows even within one tick of the file's clock.
+        cost.names = writeNamesFile(path, fileBytes - 32, "Second");
+        cost.fileBytes = fileBytes - 32;
+        arrived = frameWhereListArrives(bench, cost.arrivalWall, cost.arrivalAllocations);
+    }
+    if (arrived) {
+        std::vector<double> steadyWalls;
+        for (int frame = 0; frame < 30; ++frame)
+            steadyWalls.push_back(timedFinishedFrame(bench));
+        cost.steadyWall = median(steadyWalls);
+        cost.measured = true;
+    }
+    bench.plugin.setTextParameter(static_cast<uint32_t>(control), "", error);
+    timedFinishedFrame(bench);
+    std::remove(path.c_str());
+    rmdir(folder);
+    return cost;
+}
+
+void reportNamesFile(const NamesFileCost& cost)
+{
+    if (!cost.measured) {
+        std::printf("  no list arrived (or the module has no \"Names File\")\n");
+        return;
+    }
+    std::printf("  first list in place of the text's names: the frame it arrives on %.1f ms (%llu allocations)\n",
+                1e3 * cost.firstArrivalWall, static_cast<unsigned long long>(cost.firstArrivalAllocations));
+    std::printf("  changed list of %zu names (%zu bytes): the frame it arrives on %.1f ms (%llu allocations),"
+                " steady frames %.1f ms: %.1f ms extra\n",
+                cost.names, cost.fileBytes, 1e3 * cost.arrivalWall,
+                static_cast<unsigned long long>(cost.arrivalAllocations), 1e3 * cost.steadyWall,
+                1e3 * (cost.arrivalWall - cost.steadyWall));
+    std::printf("  heap allocations in %d steady frames while the file is followed: %llu\n", cost.steadyFrames,
+                static_cast<unsigned long long>(cost.steadyAllocations));
+}
+
 /// The allocation checks alone, quickly, at a small size: steady frames with
 /// a name change on every beat and the glitch transition, cached font
 /// switches and a long name after its first frame must not allocate.
@@ -349,10 +461,19 @@ int checkAllocations(Bench& bench)
     // counting them proves the module's operator new is this program's.
     moduleCounted = longNameFirst > 0;
 
-    const uint64_t total = steady.allocations + cachedSwitches + longName;
-    std::printf("allocations: %llu in %d steady frames, %llu in 3 cached font switches, %llu in 20 frames of a long name\n",
+    const NamesFileCost namesFile = measureNamesFile(bench);
+    reportNamesFile(namesFile);
+    if (!namesFile.measured) {
+        std::fprintf(stderr, "effect_frame_bench: no list arrived from a names file\n");
+        return 1;
+    }
+
+    const uint64_t total = steady.allocations + cachedSwitches + longName + namesFile.steadyAllocations;
+    std::printf("allocations: %llu in %d steady frames, %llu in 3 cached font switches, %llu in 20 frames of a long name,"
+                " %llu in %d frames following a names file\n",
                 static_cast<unsigned long long>(steady.allocations), steady.frames,
-                static_cast<unsigned long long>(cachedSwitches), static_cast<unsigned long long>(longName));
+                static_cast<unsigned long long>(cachedSwitches), static_cast<unsigned long long>(longName),
+                static_cast<unsigned long long>(namesFile.steadyAllocations), namesFile.steadyFrames);
     if (!moduleCounted || total != 0) {
         std::fprintf(stderr, "effect_frame_bench: %s\n",
                      moduleCounted ? "frames allocate in steady state" : "the module's allocations are not counted");
@@ -603,6 +724,10 @@ int run(const BenchOptions& options)
     std::printf("  module allocations seen by this program's counting operator new: %s\n",
                 firstLongAllocations > 0 ? "yes" : "NO");
 
+    std::printf("\nNames file at 1920x1080 (a list of just under 1 MiB, changed on disk while followed)\n");
+    const NamesFileCost namesFile = measureNamesFile(bench);
+    reportNamesFile(namesFile);
+
     // The same effect built into this program, its steps timed one by one
     // (its caches are this program's, apart from the module's).
     const std::vector<benchfx::FaceCosts> faces = benchfx::measureFaceDecoding();
@@ -629,7 +754,8 @@ int run(const BenchOptions& options)
     bench.plugin.unload();
     context.destroy();
 
-    const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations;
+    const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations + namesFile.steadyAllocations;
+    const double namesFileExtra = namesFile.arrivalWall - namesFile.steadyWall;
     const double longWall = longest.longName.wall / longest.defaultNames.wall;
     const double longCpu = longest.longName.processCpu / longest.defaultNames.processCpu;
     std::printf("\nTargets:\n");
@@ -644,6 +770,8 @@ int run(const BenchOptions& options)
                 1e3 * worstFirstSwitchCpu, 1e3 * frameBudget60, verdict(worstFirstSwitchCpu <= frameBudget60));
     std::printf("  switch back to a decoded face, extra wall time: at most %.1f ms (at most %.1f ms): %s\n",
                 1e3 * worstCached, 1e3 * frameBudget60, verdict(worstCached <= frameBudget60));
+    std::printf("  a changed 1 MiB names file, extra wall time of the frame it arrives on: %.1f ms (at most %.1f ms): %s\n",
+                1e3 * namesFileExtra, 1e3 * frameBudget60, verdict(namesFile.measured && namesFileExtra <= frameBudget60));
     std::printf("  heap allocations in steady frames: %llu (none): %s\n",
                 static_cast<unsigned long long>(steadyAllocations), verdict(steadyAllocations == 0));
     return stepsDone ? 0 : 1;

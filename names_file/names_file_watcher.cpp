@@ -18,6 +18,7 @@ struct WatchedFile {
     std::shared_ptr<const NamesList> newest;       ///< a list read and not taken yet
     std::atomic<bool> fresh{false};                ///< newest holds a list not taken yet
     NamesFileFollower follower;                    ///< the watcher's state of the file; its thread only
+    std::string checkedPath;                       ///< the path of the running check; its thread only
 };
 
 namespace {
@@ -98,15 +99,16 @@ private:
             lock.unlock();
             for (const std::shared_ptr<WatchedFile>& file : round)
                 checkOne(*file);
-            round.clear();
             lock.lock();
             wake.wait_for(lock, checkInterval, [this] { return stopping || nudged; });
         }
     }
 
+    // A check of an unchanged file allocates nothing (its path and the round's list reuse
+    // their storage), so that a process counting allocations sees none in steady state.
     static void checkOne(WatchedFile& file)
     {
-        std::string path;
+        std::string& path = file.checkedPath;
         {
             std::lock_guard<std::mutex> lock(file.mutex);
             path = file.requestedPath;
