@@ -4,6 +4,7 @@
 #include "host/host_gl.h"
 #include "host/parameter_assignment.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -13,6 +14,8 @@ namespace host {
 namespace {
 
 constexpr const char* hostName = "Qor FX headless host";
+// More extensions than any picker shows is a broken count, not a list to walk.
+constexpr uint32_t largestExtensionCount = 64;
 constexpr const char* hostVersion = "1.0";
 
 // The log function has no context argument, so the lines of every plug-in in the process
@@ -193,11 +196,37 @@ void PluginHost::readParameters()
         // does not answer, and hosts then show the parameter.
         parameter.shownAtStart = callWithValue(ffgl::FF_GET_PARAMETER_VISIBILITY, index, nullptr).UIntValue != 0;
 
+        if (parameter.type == ffgl::FF_TYPE_FILE)
+            readFileExtensions(parameter);
+
         char group[256] = {};
         ffgl::GetStringStruct groupQuery{index, {group, sizeof group - 1}};
         if (succeeded(callWithPointer(ffgl::FF_GET_PARAM_GROUP, &groupQuery, nullptr)))
             parameter.group = group;
         parameters.push_back(parameter);
+    }
+}
+
+void PluginHost::readFileExtensions(ParameterInfo& parameter)
+{
+    const uint32_t count =
+        callWithValue(ffgl::FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, parameter.index, nullptr).UIntValue;
+    // A host given a file parameter without extensions may take it for a media file.
+    if (count == ffgl::FF_FAIL || count == 0) {
+        protocolViolation(ffgl::FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, "file parameter " + parameter.name,
+                          "declares no extensions for the host's file picker");
+        return;
+    }
+    for (uint32_t extension = 0; extension < count && extension < largestExtensionCount; ++extension) {
+        ffgl::GetFileParameterExtensionStruct query{parameter.index, extension};
+        const void* text = callWithPointer(ffgl::FF_GET_FILE_PARAMETER_EXTENSION, &query, nullptr).PointerValue;
+        if (text == nullptr || reinterpret_cast<uintptr_t>(text) == ffgl::FF_FAIL) {
+            protocolViolation(ffgl::FF_GET_FILE_PARAMETER_EXTENSION, "file parameter " + parameter.name,
+                              "answers no text for extension " + std::to_string(extension) + " of " +
+                                  std::to_string(count));
+            continue;
+        }
+        parameter.fileExtensions.push_back(copyText(text));
     }
 }
 

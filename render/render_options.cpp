@@ -172,7 +172,8 @@ const OptionSpec optionTable[] = {
      }},
     {"--set", nullptr, "NAME=VALUE",
      "set a parameter, repeatable; option parameters take a label\n"
-     "(--set \"Look=Neon Outline\"), switches on/off, texts any text",
+     "(--set \"Look=Neon Outline\"), switches on/off, texts any text,\n"
+     "files a path (--set \"Names File=names.txt\")",
      [](ParseState& state, const std::string& value, std::string&) {
          state.options.settings.push_back(value);
          return true;
