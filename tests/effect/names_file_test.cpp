@@ -7,16 +7,14 @@
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/grey_input.h"
 #include "tests/support/host_calls.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,10 +51,7 @@ protected:
     void SetUp() override
     {
         testgl::GlTest::SetUp();
-        char pattern[] = "/tmp/lettora-effect-names-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        path = folder + "/names.txt";
+        ASSERT_FALSE(folder.empty());
         {
             std::lock_guard<std::mutex> lock(logMutex);
             logLines.clear();
@@ -77,7 +72,6 @@ protected:
         input.release();
         target.release();
         SetLogCallback(nullptr);
-        std::system(("rm -rf '" + folder + "'").c_str());
         testgl::GlTest::TearDown();
     }
 
@@ -107,14 +101,11 @@ protected:
         return false;
     }
 
-    static void write(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    static void write(const std::string& file, const std::string& bytes) { testfiles::writeFile(file, bytes); }
 
-    std::string folder;            ///< the test's folder
-    std::string path;              ///< names.txt inside it
+    testfiles::ScratchFolder scratch;                 ///< the test's folder
+    const std::string& folder = scratch.path;         ///< its path
+    const std::string path = scratch / "names.txt";   ///< names.txt inside it
     void* instance = nullptr;      ///< the effect instance
     testgl::RenderTarget target;   ///< what frames draw into
     testgl::GreyInput input;       ///< the input picture

@@ -12,16 +12,15 @@
 #include "host/plugin_host.h"
 #include "host/visibility_probe.h"
 #include "run_process.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -289,22 +288,6 @@ TEST_F(LettoraPanel, ProbeFindsWhichChoiceShowsWhichControl)
 
 namespace {
 
-/// A folder of its own for a test's files, removed with it.
-struct ScratchFolder {
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/lettora-host-names-XXXXXX";
-        path = mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            fs::remove_all(path, ignored);
-    }
-    std::string path;   ///< the folder, empty when it could not be made
-};
-
 /// Frames until the output is `expected`; false when it never was within a generous bound
 /// (the module looks at its file about once a second, off the host's thread).
 bool framesUntilPicture(host::PluginHost& plugin, const host::Image& expected)
@@ -334,10 +317,10 @@ TEST_F(LettoraPanel, ANamesFileReachesTheWallThroughTheStrictHost)
     host::Image expected;
     plugin.readOutput(expected);
 
-    ScratchFolder folder;
+    testfiles::ScratchFolder folder;
     ASSERT_FALSE(folder.path.empty());
-    const std::string path = folder.path + "/names.txt";
-    std::ofstream(path, std::ios::binary) << "  Zo\xC3\xAB\r\n";
+    const std::string path = folder / "names.txt";
+    testfiles::writeFile(path, "  Zo\xC3\xAB\r\n");
     set("Names", "OTHER");
     set("Names File", path);
     EXPECT_TRUE(framesUntilPicture(plugin, expected)) << "the file's name never reached the wall";
@@ -345,7 +328,7 @@ TEST_F(LettoraPanel, ANamesFileReachesTheWallThroughTheStrictHost)
 
 TEST_F(LettoraPanel, AFolderAsNamesFileIsReportedOnceInTheHostsLog)
 {
-    ScratchFolder folder;
+    testfiles::ScratchFolder folder;
     ASSERT_FALSE(folder.path.empty());
     host::clearPluginLogLines();
     plugin.setInput(host::makeCameraStandIn(64, 36));

@@ -1,14 +1,11 @@
 #include "names_file/names_file_follower.h"
 #include "names_file/names_file_format.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,40 +13,22 @@ namespace {
 using namesfile::CheckOutcome;
 using namesfile::NamesFileFollower;
 
-/// A fresh folder of its own for each test, removed afterwards.
+/// A fresh folder for each test, with names.txt inside it.
 class NamesFileFollowerTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lettora-names-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        path = folder + "/names.txt";
-    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
-
-    static void write(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    /// Sets a file's modification time, so that two versions written within one
-    /// clock tick still differ, or so that only its identity tells them apart.
-    static void setModified(const std::string& file, time_t seconds)
-    {
-        const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    }
+    static void write(const std::string& file, const std::string& bytes) { testfiles::writeFile(file, bytes); }
+    static void setModified(const std::string& file, time_t seconds) { testfiles::setModified(file, seconds); }
 
     static std::u32string firstName(const CheckOutcome& outcome)
     {
         return outcome.list != nullptr && !outcome.list->names.empty() ? outcome.list->names.front() : U"";
     }
 
-    std::string folder;   ///< the test's folder
-    std::string path;     ///< names.txt inside it
+    testfiles::ScratchFolder scratch;                 ///< the test's folder
+    const std::string& folder = scratch.path;         ///< its path
+    const std::string path = scratch / "names.txt";   ///< names.txt inside it
 };
 
 TEST_F(NamesFileFollowerTest, ReadsOnceThenOnlyWhenTheFileChanges)

@@ -1,16 +1,12 @@
 #include "names_file/names_file_watcher.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,24 +28,13 @@ std::shared_ptr<const NamesList> waitForList(NamesFileSource& source)
 
 class NamesFileWatcherTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lettora-watch-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        path = folder + "/names.txt";
-    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    static void write(const std::string& file, const std::string& bytes) { testfiles::writeFile(file, bytes); }
 
-    static void write(const std::string& file, const std::string& bytes)
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    std::string folder;   ///< the test's folder
-    std::string path;     ///< names.txt inside it
+    testfiles::ScratchFolder scratch;                 ///< the test's folder
+    const std::string& folder = scratch.path;         ///< its path
+    const std::string path = scratch / "names.txt";   ///< names.txt inside it
 };
 
 TEST_F(NamesFileWatcherTest, ListsArriveOffTheCallersThreadAndTheThreadEndsWithTheLastSource)
@@ -97,14 +82,13 @@ TEST_F(NamesFileWatcherTest, TwoSourcesShareOneThreadThatOutlivesTheFirst)
 TEST_F(NamesFileWatcherTest, FollowingTheSamePathAgainReadsNothing)
 {
     write(path, "anna\n");
-    const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    testfiles::setModified(path, 1000000);
     NamesFileSource source;
     source.follow(path);
     ASSERT_NE(waitForList(source), nullptr);
     // Changed in place with size and time kept: only a path taken as new would read it again.
     write(path, "cleo\n");
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    testfiles::setModified(path, 1000000);
     for (int frame = 0; frame < 50; ++frame)
         source.follow(path);
     std::this_thread::sleep_for(namesfile::checkInterval + std::chrono::milliseconds(500));
