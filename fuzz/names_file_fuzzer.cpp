@@ -1,8 +1,9 @@
 // A names file's decoding and splitting on arbitrary bytes. Checked besides
 // the sanitizers: no name is empty, holds a line feed, or starts or ends with
 // a space or a carriage return; no name is longer than the cap; and the same
-// text with CR LF line ends gives the same names as with LF.
+// valid UTF-8 text with CR LF line ends gives the same names as with LF.
 #include "fuzz_check.h"
+#include "names_file/host_path.h"
 #include "names_file/names_file_format.h"
 
 #include <cstddef>
@@ -35,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::u32string> names = namesfile::namesOfFile(bytes);
     checkNames(names);
 
-    // Plain UTF-8 only (no mark of UTF-16): LF becomes CR LF, the names must not change.
-    if (namesfile::detectEncoding(bytes) == namesfile::TextEncoding::Utf8) {
+    // Valid UTF-8 only: LF becomes CR LF, the names must not change. (A sequence cut short
+    // at a line's end stops that line's decoding, as in the "Names" text, so there a CR
+    // after it may keep a letter that LF alone would not.)
+    if (namesfile::detectEncoding(bytes) == namesfile::TextEncoding::Utf8 && namesfile::isValidUtf8(bytes)) {
         std::string crlf;
         for (char c : bytes) {
             if (c == '\n')

@@ -66,6 +66,19 @@ bool isTrimmed(char32_t codepoint)
            codepoint == 0xFEFF;
 }
 
+/// Appends the name in line[first, last), trimmed at both ends and cut at longestName
+/// (trimmed after the cut as well, so a cut name never ends in a space); nothing when empty.
+void appendName(const std::u32string& line, size_t first, size_t last, std::vector<std::u32string>& names)
+{
+    while (first < last && isTrimmed(line[first]))
+        ++first;
+    last = std::min(last, first + longestName);
+    while (last > first && isTrimmed(line[last - 1]))
+        --last;
+    if (last > first)
+        names.emplace_back(line, first, last - first);
+}
+
 } // namespace
 
 TextEncoding detectEncoding(std::string_view bytes)
@@ -102,16 +115,16 @@ std::vector<std::u32string> namesOfFile(std::string_view bytes)
             end = utf8.size();
         // Each line is decoded alone, so a malformed sequence never swallows a line end.
         text::decodeUtf8Into(std::string_view(utf8).substr(start, end - start), line);
-        size_t first = 0;
-        size_t last = line.size();
-        while (first < last && isTrimmed(line[first]))
-            ++first;
-        // Trimmed after the cut as well, so a cut name never ends in a space.
-        last = std::min(last, first + longestName);
-        while (last > first && isTrimmed(line[last - 1]))
-            --last;
-        if (last > first)
-            names.emplace_back(line, first, last - first);
+        // The decoder takes an overlong form of a line feed for one; like the "Names" text,
+        // the line is then split there too.
+        size_t piece = 0;
+        while (piece <= line.size()) {
+            size_t pieceEnd = line.find(U'\n', piece);
+            if (pieceEnd == std::u32string::npos)
+                pieceEnd = line.size();
+            appendName(line, piece, pieceEnd, names);
+            piece = pieceEnd + 1;
+        }
         start = end + 1;
     }
     return names;

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UTF-8 no-break spaces trimmed", "\xC2\xA0" "ANNA\xE3\x80\x80\n", {U"ANNA"}},
         ParseCase{"invalid UTF-8 skipped as in the text", "AN\xFFNA\nB\x80" "EN\n", {U"ANNA", U"BEN"}},
         ParseCase{"a truncated sequence ends only its line", "ANNA\xE2\x82\nBEN", {U"ANNA", U"BEN"}},
+        ParseCase{"an overlong line feed splits as in the text", "ANNA\xC0\x8A" "BEN\n", {U"ANNA", U"BEN"}},
         ParseCase{"UTF-16 little-endian", utf16(u"Z\u00FCrich\r\nBen\r\n", true), {U"Z\u00FCrich", U"Ben"}},
         ParseCase{"UTF-16 big-endian", utf16(u"Z\u00FCrich\nBen", false), {U"Z\u00FCrich", U"Ben"}},
         ParseCase{"UTF-16 surrogate pair", utf16(u"A\U0001F600B\n", true), {U"A\U0001F600B"}},
