@@ -53,7 +53,7 @@ struct FrameTotals {
     double insideCall = 0;       ///< wall seconds inside the draw call, before glFinish
     double threadCpu = 0;        ///< processor seconds of the calling thread inside the draw call
     double processCpu = 0;       ///< processor seconds of every thread, finish included
-    uint64_t allocations = 0;    ///< operator new calls during the frames
+    uint64_t allocations = 0;    ///< operator new calls of the frames (their thread only)
 };
 
 /// The host, the reference and where the controls are.
@@ -75,11 +75,11 @@ bool effectFrame(Bench& bench, FrameTotals& totals)
     std::string error;
     const double wallStart = benchfx::wallSeconds();
     const double threadStart = benchfx::threadCpuSeconds();
-    const uint64_t allocationsStart = benchalloc::allocationCount();
+    const uint64_t allocationsStart = benchalloc::threadAllocationCount();
     bench.plugin.sendBeat(bench.clock.bpm, bench.clock.barPhaseAt(bench.frameIndex));
     bench.plugin.sendTime(bench.clock.timeAt(bench.frameIndex));
     const bool drawn = bench.plugin.processFrame(error);
-    totals.allocations += benchalloc::allocationCount() - allocationsStart;
+    totals.allocations += benchalloc::threadAllocationCount() - allocationsStart;
     totals.threadCpu += benchfx::threadCpuSeconds() - threadStart;
     totals.insideCall += benchfx::wallSeconds() - wallStart;
     ++bench.frameIndex;
@@ -348,37 +348,46 @@ size_t writeNamesFile(const std::string& path, size_t bytes, const char* variant
     return names;
 }
 
-/// Renders finished frames until one allocates, which is the frame that takes a newly
-/// read list (copying it is the module's only allocation then); false when none came
-/// within 20 seconds (the module looks at the file about once a second).
+/// Renders finished frames until one shows another picture than the frame before, which is
+/// the frame that takes a newly read list (with "Change" on Manual nothing else moves);
+/// false when none came within 20 seconds (the module looks at the file about once a second).
 bool frameWhereListArrives(Bench& bench, double& wall, uint64_t& allocations)
 {
+    host::Image before;
+    host::Image after;
+    bench.plugin.readOutput(before);
     const double giveUp = benchfx::wallSeconds() + 20.0;
     while (benchfx::wallSeconds() < giveUp) {
         allocations = 0;
         wall = timedFinishedFrame(bench, &allocations);
-        if (allocations > 0)
+        bench.plugin.readOutput(after);
+        if (after.rgba != before.rgba)
             return true;
     }
     return false;
 }
 
 /// Follows a names file of just under 1 MiB, then changes it: the extra time of the frame
-/// on which the changed list arrives, and the allocations of the steady frames between.
+/// on which each list arrives, and the allocations of the steady frames between.
 NamesFileCost measureNamesFile(Bench& bench)
 {
     NamesFileCost cost;
     std::string error;
     const int control = host::findParameter(bench.plugin.metadata().parameters, "Names File");
-    if (control < 0)
+    const int change = host::findParameter(bench.plugin.metadata().parameters, "Change");
+    if (control < 0 || change < 0)
         return cost;
+    const float changeBefore = bench.plugin.parameterValue(static_cast<uint32_t>(change));
+    bench.plugin.setParameter(static_cast<uint32_t>(change), 4.0f, error);   // Manual: the name stays
+    for (int frame = 0; frame < 30; ++frame)   // past any transition under way
+        timedFinishedFrame(bench);
     char folder[] = "/tmp/lettora-bench-names-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return cost;
     const std::string path = std::string(folder) + "/names.txt";
     constexpr size_t fileBytes = 1024 * 1024 - 64;
-    // The frame that sees the path starts following it (and the watcher's thread): that
-    // frame allocates a little of its own before any list can arrive.
+    // The frame that sees the path starts following it (and the watcher's thread), before
+    // any list can arrive.
     const bool followed = writeNamesFile(path, fileBytes, "First") > 0 &&
                           bench.plugin.setTextParameter(static_cast<uint32_t>(control), path, error);
     if (followed)
@@ -402,6 +411,7 @@ NamesFileCost measureNamesFile(Bench& bench)
         cost.measured = true;
     }
     bench.plugin.setTextParameter(static_cast<uint32_t>(control), "", error);
+    bench.plugin.setParameter(static_cast<uint32_t>(change), changeBefore, error);
     timedFinishedFrame(bench);
     std::remove(path.c_str());
     rmdir(folder);

@@ -52,20 +52,6 @@ void refreshNames(NameSchedule& schedule, const std::string& text, uint64_t revi
     schedule.nameAge = 0.0f;
 }
 
-void refreshNamesFromList(NameSchedule& schedule, const std::vector<std::u32string>& list, uint64_t revision,
-                          bool uppercase)
-{
-    if (revision == schedule.namesRevision && uppercase == schedule.namesUppercase && !schedule.names.empty())
-        return;
-    schedule.namesRevision = revision;
-    schedule.namesUppercase = uppercase;
-    schedule.names = list;
-    if (schedule.names.empty())
-        splitNames(std::u32string(), schedule.names);
-    schedule.nameIndex = 0;
-    schedule.nameAge = 0.0f;
-}
-
 int32_t randomNameIndex(double time, int64_t changeCount, int32_t count, int32_t current)
 {
     const float t = static_cast<float>(std::fmod(time, 1000.0));

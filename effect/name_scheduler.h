@@ -61,11 +61,6 @@ struct NameSchedule {
 /// a refresh restarts at the first name.
 void refreshNames(NameSchedule& schedule, const std::string& text, uint64_t revision, bool uppercase);
 
-/// Takes a list read elsewhere (already upper-cased when `uppercase`) when its revision
-/// or the upper-casing changed; like a refresh of the text, it restarts at the first name.
-void refreshNamesFromList(NameSchedule& schedule, const std::vector<std::u32string>& list, uint64_t revision,
-                          bool uppercase);
-
 /// Advances the shown name when this frame calls for it; at most one change per frame.
 void scheduleName(NameSchedule& schedule, const ScheduleInput& input);
 

@@ -13,7 +13,7 @@ int problemKey(FileProblem problem, NamesProblem namesProblem)
     return static_cast<int>(problem) * 8 + static_cast<int>(namesProblem);
 }
 
-std::shared_ptr<const NamesList> listOf(std::vector<std::u32string> names)
+std::shared_ptr<NamesList> listOf(std::vector<std::u32string> names)
 {
     auto list = std::make_shared<NamesList>();
     list->uppercased.reserve(names.size());

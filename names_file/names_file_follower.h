@@ -11,7 +11,8 @@
 
 namespace namesfile {
 
-/// A complete list read from a names file.
+/// A complete list read from a names file. Each list goes to one instance, which may
+/// swap its vectors into place instead of copying them.
 struct NamesList {
     std::vector<std::u32string> names;        ///< the names as written
     std::vector<std::u32string> uppercased;   ///< the same names upper-cased
@@ -19,7 +20,7 @@ struct NamesList {
 
 /// What one check found.
 struct CheckOutcome {
-    std::shared_ptr<const NamesList> list;   ///< a newly read list, null when there is none
+    std::shared_ptr<NamesList> list;          ///< a newly read list, null when there is none
     std::string logLine;                      ///< a problem to log, empty when none is new
 };
 
@@ -37,6 +38,9 @@ public:
     /// list read before is kept, a problem must be seen on two checks in a row, since
     /// an editor saving by delete-and-rename leaves the path empty for a moment.
     CheckOutcome check(const std::string& hostPath);
+
+    /// Forgets what was read, so that the next check reads the file as a new path.
+    void restart() { haveSeen = false; }
 
 private:
     /// Returns the line for `problem` when it has not been logged yet, else empty.

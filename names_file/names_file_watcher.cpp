@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,10 +16,13 @@ namespace namesfile {
 struct WatchedFile {
     std::mutex mutex;                              ///< guards requestedPath and newest
     std::string requestedPath;                     ///< the path the instance follows now
-    std::shared_ptr<const NamesList> newest;       ///< a list read and not taken yet
+    uint64_t requests = 0;                         ///< changes of requestedPath so far
+    std::shared_ptr<NamesList> newest;             ///< a list read and not taken yet
+    std::shared_ptr<NamesList> retired;            ///< a list the instance is done with, to free
     std::atomic<bool> fresh{false};                ///< newest holds a list not taken yet
     NamesFileFollower follower;                    ///< the watcher's state of the file; its thread only
     std::string checkedPath;                       ///< the path of the running check; its thread only
+    uint64_t checkedRequests = 0;                  ///< requests seen by the last check; its thread only
 };
 
 namespace {
@@ -109,10 +113,20 @@ private:
     static void checkOne(WatchedFile& file)
     {
         std::string& path = file.checkedPath;
+        bool newRequest = false;
+        std::shared_ptr<NamesList> freed;   // let go of outside the lock, on this thread
         {
             std::lock_guard<std::mutex> lock(file.mutex);
             path = file.requestedPath;
+            newRequest = file.requests != file.checkedRequests;
+            file.checkedRequests = file.requests;
+            freed = std::move(file.retired);
         }
+        freed.reset();
+        // A path left and taken again between two checks (its list dropped meanwhile) is
+        // read again, even when the file did not change.
+        if (newRequest)
+            file.follower.restart();
         CheckOutcome outcome = file.follower.check(path);
         if (!outcome.logLine.empty())
             gl::reportDiagnostic(outcome.logLine + "\n");
@@ -158,8 +172,17 @@ void NamesFileSource::release()
 
 void NamesFileSource::follow(const std::string& hostPath)
 {
+    // An empty path keeps the link (checking it costs nothing), so that the frame which
+    // empties it never waits for the thread; the thread ends with the last instance.
+    if (hostPath.empty() && watched == nullptr)
+        return;
     if (hostPath.empty()) {
-        release();
+        std::lock_guard<std::mutex> lock(watched->mutex);
+        if (!watched->requestedPath.empty())
+            ++watched->requests;
+        watched->requestedPath.clear();
+        watched->newest.reset();
+        watched->fresh.store(false, std::memory_order_relaxed);
         return;
     }
     const bool added = watched == nullptr;
@@ -170,6 +193,7 @@ void NamesFileSource::follow(const std::string& hostPath)
         if (!added && watched->requestedPath == hostPath)
             return;
         watched->requestedPath = hostPath;
+        ++watched->requests;
     }
     if (added)
         watcher().add(watched);
@@ -177,7 +201,7 @@ void NamesFileSource::follow(const std::string& hostPath)
         watcher().nudge();
 }
 
-std::shared_ptr<const NamesList> NamesFileSource::takeNewList()
+std::shared_ptr<NamesList> NamesFileSource::takeNewList()
 {
     if (watched == nullptr || !watched->fresh.load(std::memory_order_acquire))
         return nullptr;
@@ -186,6 +210,15 @@ std::shared_ptr<const NamesList> NamesFileSource::takeNewList()
         return nullptr;
     watched->fresh.store(false, std::memory_order_relaxed);
     return std::move(watched->newest);
+}
+
+void NamesFileSource::retire(std::shared_ptr<NamesList> list)
+{
+    if (watched == nullptr || list == nullptr)
+        return;
+    std::unique_lock<std::mutex> lock(watched->mutex, std::try_to_lock);
+    if (lock.owns_lock() && watched->retired == nullptr)
+        watched->retired = std::move(list);
 }
 
 bool NamesFileSource::watcherRunning()

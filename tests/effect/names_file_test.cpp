@@ -140,7 +140,10 @@ TEST_F(NamesFileInstance, TheFilesNamesReplaceTheTextsUntilThePathIsEmptied)
     frame();
     EXPECT_EQ(effect().schedule().names, (std::vector<std::u32string>{U"EMIL"}));
     EXPECT_FALSE(effect().namesFromFile());
-    EXPECT_FALSE(namesfile::NamesFileSource::watcherRunning()) << "no file followed, no thread";
+
+    // The same path again at once, the file unchanged: its names come back all the same.
+    ASSERT_EQ(hostcall::setText(instance, namesFile, path.c_str()), FF_SUCCESS);
+    ASSERT_TRUE(framesUntilNames({U"CLEO", U"DORA"}));
 }
 
 TEST_F(NamesFileInstance, AMissingFileKeepsTheTextsNamesAndIsLoggedOnce)

@@ -75,8 +75,15 @@ TEST_F(NamesFileWatcherTest, TwoSourcesShareOneThreadThatOutlivesTheFirst)
     const std::shared_ptr<const NamesList> list = waitForList(second);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->names.front(), U"ben");
+    // An empty path drops a list not taken yet; a later path is read again.
+    write(other, "cleo\ndora\n");
     second.follow("");
-    EXPECT_FALSE(NamesFileSource::watcherRunning()) << "an empty path lets go as well";
+    std::this_thread::sleep_for(namesfile::checkInterval + std::chrono::milliseconds(500));
+    EXPECT_EQ(second.takeNewList(), nullptr);
+    second.follow(other);
+    const std::shared_ptr<const NamesList> again = waitForList(second);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->names.size(), 2u);
 }
 
 TEST_F(NamesFileWatcherTest, FollowingTheSamePathAgainReadsNothing)
