@@ -679,7 +679,7 @@ int run(const BenchOptions& options)
         const int status = checkAllocations(bench);
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return status;
     }
     if (options.passesOnly) {
@@ -698,14 +698,14 @@ int run(const BenchOptions& options)
             std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return measured ? 0 : 1;
     }
     if (options.compareOnly) {
         const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd);
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return compared ? 0 : 1;
     }
     if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd) ||
@@ -762,7 +762,7 @@ int run(const BenchOptions& options)
 
     bench.reference.release();
     bench.plugin.unload();
-    context.destroy();
+    context.release();
 
     const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations + namesFile.steadyAllocations;
     const double namesFileExtra = namesFile.arrivalWall - namesFile.steadyWall;

@@ -14,7 +14,7 @@
 #include "text/font_atlas.h"
 #include "text/glyph_cells.h"
 #include "text/glyph_quad.h"
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 
 #include <memory>
 #include <vector>
@@ -119,7 +119,7 @@ private:
     gl::ShaderProgram outProgram;            ///< "nc_out", background pass
     gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
-    text::TextRenderer glyphMesh;            ///< glyph quads of the current frame
+    text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
     int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame

@@ -64,7 +64,7 @@ uint32_t ShaderProgram::compileShader(uint32_t stage, const char* source, std::s
     return 0;
 }
 
-bool ShaderProgram::build(const char* fragmentSource, const char* name, const char* vertexSource)
+bool ShaderProgram::create(const char* fragmentSource, const char* name, const char* vertexSource)
 {
     release();
     log.clear();

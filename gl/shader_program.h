@@ -15,7 +15,7 @@ public:
     std::string log;                                          ///< info log of the last failed compile or link
 
     /// Releases the old program, then compiles and links a new one; vertex null means the full-screen shader.
-    bool build(const char* fragmentSource, const char* name, const char* vertexSource = nullptr);
+    bool create(const char* fragmentSource, const char* name, const char* vertexSource = nullptr);
     /// Deletes the program if any and empties the uniform cache.
     void release();
     /// Makes the program current (program 0 when none is linked).

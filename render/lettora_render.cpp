@@ -6,13 +6,14 @@
 #include "host/camera_stand_in.h"
 #include "host/gl_context.h"
 #include "host/image_files.h"
-#include "render/metadata_listing.h"
 #include "host/plugin_host.h"
 #include "host/thumbnail_pixels.h"
 #include "host/visibility_probe.h"
-#include "render/program_location.h"
 #include "render/control_table.h"
 #include "render/frame_render.h"
+#include "render/metadata_listing.h"
+#include "render/output_names.h"
+#include "render/program_location.h"
 #include "render/render_options.h"
 #include "render/sheet_render.h"
 #include "render/video_pipe.h"
@@ -156,7 +157,7 @@ int run(const render::RenderOptions& options)
             return fail(exitFailure, error);
         }
         const int status = listParameters(plugin, options.listMarkdown);
-        context.destroy();
+        context.release();
         return status;
     }
     if (!plugin.attachGl(options.width, options.height, error) || !plugin.load(modulePath, error)) {
@@ -184,7 +185,7 @@ int run(const render::RenderOptions& options)
     plugin.unload();
     const std::vector<host::StateViolation> violations = plugin.violations();
     const std::string renderer = context.describe();
-    context.destroy();
+    context.release();
     if (!rendered)
         return fail(exitFailure, error);
 

@@ -39,10 +39,4 @@ bool parseRenderOptions(int argc, char** argv, RenderOptions& options, std::stri
 /// The usage text.
 std::string renderUsage();
 
-/// True for an output name ending in ".pixels" (raw thumbnail data).
-bool isThumbnailDataFileName(const std::string& path);
-
-/// The file name of frame `frame` in a sequence pattern ("out_%04d.png" and 7 give "out_0007.png").
-std::string sequenceFileName(const std::string& pattern, int frame);
-
 } // namespace render

@@ -1,4 +1,4 @@
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 #include "text/text_vertex_shader.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(TextVertexLayout, ThreeVec4AttributesAtOffsets0_16_32)
 
 TEST(AppendQuad, MakesTwoTrianglesWithCornerPlacesAndPerQuadValues)
 {
-    text::TextRenderer mesh;
+    text::GlyphMesh mesh;
     const float p0[2] = {10, 20};
     const float p1[2] = {50, 21};
     const float p2[2] = {52, 80};
@@ -48,7 +48,7 @@ TEST(AppendQuad, MakesTwoTrianglesWithCornerPlacesAndPerQuadValues)
 
 TEST(AppendQuad, AbsentValuesAreZeroAndClearingKeepsStorage)
 {
-    text::TextRenderer mesh;
+    text::GlyphMesh mesh;
     const float p[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     mesh.appendQuad(p[0], p[1], p[2], p[3], 0, 0, 1, 1);
     mesh.appendQuad(p[0], p[1], p[2], p[3], 0, 0, 1, 1);

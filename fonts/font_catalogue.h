@@ -1,7 +1,7 @@
 #pragma once
 // The twelve embedded faces, indexed by the value of the effect's "Font" option.
 
-#include "text/font_face.h"
+#include "fonts/font_face.h"
 
 namespace text {
 
@@ -18,6 +18,9 @@ const FontFace& fontFace(int index);
 const FontFace& defaultFontFace();
 
 /// The embedded faces in catalogue order, defined with the font data.
-extern const FontFace embeddedFontFaces[12];
+extern const FontFace embeddedFontFaces[];
+
+/// Entries in embeddedFontFaces, counted where the table is defined.
+extern const int embeddedFontFaceCount;
 
 } // namespace text

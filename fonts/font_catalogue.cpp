@@ -1,21 +1,19 @@
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 
 namespace text {
 
 namespace {
 
-constexpr int catalogueSize = 12;
-
 int catalogueIndex(int index)
 {
-    return index >= 0 && index < catalogueSize ? index : 0;
+    return index >= 0 && index < embeddedFontFaceCount ? index : 0;
 }
 
 } // namespace
 
 int fontCount()
 {
-    return catalogueSize;
+    return embeddedFontFaceCount;
 }
 
 const char* fontDisplayName(int index)

@@ -12,7 +12,7 @@ namespace text {
 
 /// Vertex list plus its GL vertex array and buffer. Create and release the
 /// GL objects explicitly with the context current; destruction makes no GL call.
-struct TextRenderer {
+struct GlyphMesh {
     std::vector<TextVertex> vertices;   ///< six per quad; cleared, never freed, between frames
     uint32_t vao = 0;                   ///< vertex array object, 0 = none
     uint32_t vbo = 0;                   ///< vertex buffer, 0 = none
@@ -29,7 +29,7 @@ struct TextRenderer {
 
     /// Creates the vertex array and buffer with the vertex layout declared,
     /// unless they exist; true when both exist.
-    bool createGpuObjects();
+    bool create();
 
     /// Copies the vertex list into the buffer, growing its storage when needed
     /// (never shrinking) and orphaning the old contents.

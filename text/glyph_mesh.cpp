@@ -1,4 +1,4 @@
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 
 #include "gl/gl_api.h"
 
@@ -21,12 +21,12 @@ constexpr int triangleCorners[6] = {0, 1, 2, 0, 2, 3};
 
 } // namespace
 
-void TextRenderer::clearVertices()
+void GlyphMesh::clearVertices()
 {
     vertices.clear();
 }
 
-void TextRenderer::appendQuad(const float p0[2], const float p1[2], const float p2[2], const float p3[2], float s0,
+void GlyphMesh::appendQuad(const float p0[2], const float p1[2], const float p2[2], const float p3[2], float s0,
                               float t0, float s1, float t1, const float* a, const float* b)
 {
     const float* corners[4] = {p0, p1, p2, p3};
@@ -49,7 +49,7 @@ void TextRenderer::appendQuad(const float p0[2], const float p1[2], const float 
     }
 }
 
-bool TextRenderer::createGpuObjects()
+bool GlyphMesh::create()
 {
     if (vao != 0)
         return true;
@@ -73,7 +73,7 @@ bool TextRenderer::createGpuObjects()
     return vao != 0 && vbo != 0;
 }
 
-void TextRenderer::upload()
+void GlyphMesh::upload()
 {
     if (vbo == 0)
         return;
@@ -89,7 +89,7 @@ void TextRenderer::upload()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void TextRenderer::draw() const
+void GlyphMesh::draw() const
 {
     if (vao == 0 || vertices.empty())
         return;
@@ -97,7 +97,7 @@ void TextRenderer::draw() const
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
-void TextRenderer::drawQuads(std::size_t first, std::size_t count) const
+void GlyphMesh::drawQuads(std::size_t first, std::size_t count) const
 {
     constexpr std::size_t verticesPerQuad = 6;
     const std::size_t quads = vertices.size() / verticesPerQuad;
@@ -111,7 +111,7 @@ void TextRenderer::drawQuads(std::size_t first, std::size_t count) const
                  static_cast<GLsizei>(count * verticesPerQuad));
 }
 
-void TextRenderer::release()
+void GlyphMesh::release()
 {
     if (vbo != 0) {
         const GLuint name = vbo;
