@@ -7,10 +7,18 @@
 namespace {
 
 std::atomic<uint64_t> allocations{0};
+// Plain data, so that reading it in operator new needs no initialisation of its own.
+thread_local uint64_t threadAllocations = 0;
+
+void count()
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
+}
 
 void* countedAllocate(std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -23,6 +31,11 @@ namespace benchalloc {
 uint64_t allocationCount()
 {
     return allocations.load(std::memory_order_relaxed);
+}
+
+uint64_t threadAllocationCount()
+{
+    return threadAllocations;
 }
 
 } // namespace benchalloc
@@ -41,13 +54,13 @@ void* operator new[](std::size_t size)
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count();
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count();
     return std::malloc(size == 0 ? 1 : size);
 }
 

@@ -9,4 +9,8 @@ namespace benchalloc {
 /// Allocations through operator new since the process started.
 uint64_t allocationCount();
 
+/// Allocations through operator new made by the calling thread since it started; a frame
+/// counts its own, not those of a plug-in's worker reading a file meanwhile.
+uint64_t threadAllocationCount();
+
 } // namespace benchalloc

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ struct FrameTotals {
     double insideCall = 0;       ///< wall seconds inside the draw call, before glFinish
     double threadCpu = 0;        ///< processor seconds of the calling thread inside the draw call
     double processCpu = 0;       ///< processor seconds of every thread, finish included
-    uint64_t allocations = 0;    ///< operator new calls during the frames
+    uint64_t allocations = 0;    ///< operator new calls of the frames (their thread only)
     uint64_t drawCalls = 0;      ///< glDrawArrays calls inside the draw call
 };
 
@@ -85,13 +86,13 @@ bool effectFrame(Bench& bench, FrameTotals& totals)
     std::string error;
     const double wallStart = benchfx::wallSeconds();
     const double threadStart = benchfx::threadCpuSeconds();
-    const uint64_t allocationsStart = benchalloc::allocationCount();
+    const uint64_t allocationsStart = benchalloc::threadAllocationCount();
     const uint64_t drawCallsStart = benchfx::drawCallCount();
     bench.plugin.sendBeat(bench.clock.bpm, bench.clock.barPhaseAt(bench.frameIndex));
     bench.plugin.sendTime(bench.clock.timeAt(bench.frameIndex));
     const bool drawn = bench.plugin.processFrame(error);
     totals.drawCalls += benchfx::drawCallCount() - drawCallsStart;
-    totals.allocations += benchalloc::allocationCount() - allocationsStart;
+    totals.allocations += benchalloc::threadAllocationCount() - allocationsStart;
     totals.threadCpu += benchfx::threadCpuSeconds() - threadStart;
     totals.insideCall += benchfx::wallSeconds() - wallStart;
     ++bench.frameIndex;
@@ -330,6 +331,127 @@ LongNameCost measureLongName(Bench& bench, int letters, uint64_t& steadyAllocati
     return cost;
 }
 
+/// What following a names file costs a host's frames.
+struct NamesFileCost {
+    bool measured = false;            ///< the module has "Names File" and both lists arrived
+    size_t fileBytes = 0;             ///< size of the changed list
+    size_t names = 0;                 ///< names in it
+    double firstArrivalWall = 0;      ///< the frame on which the first list replaced the text's names, seconds
+    uint64_t firstArrivalAllocations = 0;   ///< allocations of that frame
+    double arrivalWall = 0;           ///< the frame on which the changed list arrived, seconds
+    double steadyWall = 0;            ///< median of the steady frames after it, seconds
+    uint64_t arrivalAllocations = 0;  ///< allocations of the arrival frame
+    uint64_t steadyAllocations = 0;   ///< allocations in the steady frames while the file is followed
+    int steadyFrames = 0;             ///< steady frames counted
+};
+
+/// Writes names ("Guest 1 Variant" ...) until the file holds just under `bytes` bytes.
+size_t writeNamesFile(const std::string& path, size_t bytes, const char* variant)
+{
+    std::string text;
+    size_t names = 0;
+    while (true) {
+        const std::string line = "Guest " + std::to_string(names + 1) + " " + variant + "\n";
+        if (text.size() + line.size() > bytes)
+            break;
+        text += line;
+        ++names;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return names;
+}
+
+/// Renders finished frames until one shows another picture than the frame before, which is
+/// the frame that takes a newly read list (with "Change" on Manual nothing else moves);
+/// false when none came within 20 seconds (the module looks at the file about once a second).
+bool frameWhereListArrives(Bench& bench, double& wall, uint64_t& allocations)
+{
+    host::Image before;
+    host::Image after;
+    bench.plugin.readOutput(before);
+    const double giveUp = benchfx::wallSeconds() + 20.0;
+    while (benchfx::wallSeconds() < giveUp) {
+        allocations = 0;
+        wall = timedFinishedFrame(bench, &allocations);
+        bench.plugin.readOutput(after);
+        if (after.rgba != before.rgba)
+            return true;
+    }
+    return false;
+}
+
+/// Follows a names file of just under 1 MiB, then changes it: the extra time of the frame
+/// on which each list arrives, and the allocations of the steady frames between.
+NamesFileCost measureNamesFile(Bench& bench)
+{
+    NamesFileCost cost;
+    std::string error;
+    const int control = host::findParameter(bench.plugin.metadata().parameters, "Names File");
+    const int change = host::findParameter(bench.plugin.metadata().parameters, "Change");
+    if (control < 0 || change < 0)
+        return cost;
+    const float changeBefore = bench.plugin.parameterValue(static_cast<uint32_t>(change));
+    bench.plugin.setParameter(static_cast<uint32_t>(change), 4.0f, error);   // Manual: the name stays
+    for (int frame = 0; frame < 30; ++frame)   // past any transition under way
+        timedFinishedFrame(bench);
+    char folder[] = "/tmp/lettora-bench-names-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return cost;
+    const std::string path = std::string(folder) + "/names.txt";
+    constexpr size_t fileBytes = 1024 * 1024 - 64;
+    // The frame that sees the path starts following it (and the watcher's thread), before
+    // any list can arrive.
+    const bool followed = writeNamesFile(path, fileBytes, "First") > 0 &&
+                          bench.plugin.setTextParameter(static_cast<uint32_t>(control), path, error);
+    if (followed)
+        timedFinishedFrame(bench);
+    bool arrived = followed && frameWhereListArrives(bench, cost.firstArrivalWall, cost.firstArrivalAllocations);
+    if (arrived) {
+        FrameTotals steady;
+        runBlock(bench, true, 60, steady);
+        cost.steadyAllocations = steady.allocations;
+        cost.steadyFrames = steady.frames;
+        // Another size, so that the change shows even within one tick of the file's clock.
+        cost.names = writeNamesFile(path, fileBytes - 32, "Second");
+        cost.fileBytes = fileBytes - 32;
+        arrived = frameWhereListArrives(bench, cost.arrivalWall, cost.arrivalAllocations);
+    }
+    if (arrived) {
+        std::vector<double> steadyWalls;
+        for (int frame = 0; frame < 30; ++frame)
+            steadyWalls.push_back(timedFinishedFrame(bench));
+        cost.steadyWall = median(steadyWalls);
+        cost.measured = true;
+    }
+    bench.plugin.setTextParameter(static_cast<uint32_t>(control), "", error);
+    bench.plugin.setParameter(static_cast<uint32_t>(change), changeBefore, error);
+    timedFinishedFrame(bench);
+    std::remove(path.c_str());
+    rmdir(folder);
+    return cost;
+}
+
+void reportNamesFile(const NamesFileCost& cost)
+{
+    if (!cost.measured) {
+        std::printf("  no list arrived (or the module has no \"Names File\")\n");
+        return;
+    }
+    std::printf("  first list in place of the text's names: the frame it arrives on %.1f ms (%llu allocations)\n",
+                1e3 * cost.firstArrivalWall, static_cast<unsigned long long>(cost.firstArrivalAllocations));
+    std::printf("  changed list of %zu names (%zu bytes): the frame it arrives on %.1f ms (%llu allocations),"
+                " steady frames %.1f ms: %.1f ms extra\n",
+                cost.names, cost.fileBytes, 1e3 * cost.arrivalWall,
+                static_cast<unsigned long long>(cost.arrivalAllocations), 1e3 * cost.steadyWall,
+                1e3 * (cost.arrivalWall - cost.steadyWall));
+    std::printf("  heap allocations in %d steady frames while the file is followed: %llu\n", cost.steadyFrames,
+                static_cast<unsigned long long>(cost.steadyAllocations));
+}
+
 /// The allocation checks alone, quickly, at a small size: steady frames with
 /// a name change on every beat and the glitch transition, cached font
 /// switches and a long name after its first frame must not allocate.
@@ -366,10 +488,19 @@ int checkAllocations(Bench& bench)
     // counting them proves the module's operator new is this program's.
     moduleCounted = longNameFirst > 0;
 
-    const uint64_t total = steady.allocations + cachedSwitches + longName;
-    std::printf("allocations: %llu in %d steady frames, %llu in 3 cached font switches, %llu in 20 frames of a long name\n",
+    const NamesFileCost namesFile = measureNamesFile(bench);
+    reportNamesFile(namesFile);
+    if (!namesFile.measured) {
+        std::fprintf(stderr, "effect_frame_bench: no list arrived from a names file\n");
+        return 1;
+    }
+
+    const uint64_t total = steady.allocations + cachedSwitches + longName + namesFile.steadyAllocations;
+    std::printf("allocations: %llu in %d steady frames, %llu in 3 cached font switches, %llu in 20 frames of a long name,"
+                " %llu in %d frames following a names file\n",
                 static_cast<unsigned long long>(steady.allocations), steady.frames,
-                static_cast<unsigned long long>(cachedSwitches), static_cast<unsigned long long>(longName));
+                static_cast<unsigned long long>(cachedSwitches), static_cast<unsigned long long>(longName),
+                static_cast<unsigned long long>(namesFile.steadyAllocations), namesFile.steadyFrames);
     if (!moduleCounted || total != 0) {
         std::fprintf(stderr, "effect_frame_bench: %s\n",
                      moduleCounted ? "frames allocate in steady state" : "the module's allocations are not counted");
@@ -919,6 +1050,10 @@ int run(const BenchOptions& options)
 
     const bool plansMeasured = measurePlansInProcessOfTheirOwn(options);
 
+    std::printf("\nNames file at 1920x1080 (a list of just under 1 MiB, changed on disk while followed)\n");
+    const NamesFileCost namesFile = measureNamesFile(bench);
+    reportNamesFile(namesFile);
+
     // The same effect built into this program, its steps timed one by one
     // (its caches are this program's, apart from the module's).
     const std::vector<benchfx::FaceCosts> faces = benchfx::measureFaceDecoding();
@@ -945,7 +1080,8 @@ int run(const BenchOptions& options)
     bench.plugin.unload();
     context.release();
 
-    const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations;
+    const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations + namesFile.steadyAllocations;
+    const double namesFileExtra = namesFile.arrivalWall - namesFile.steadyWall;
     std::printf("\nTargets:\n");
     std::printf("  effect / pass-through at 1920x1080: %.2f wall, %.2f processor time (at most %.1f): %s\n", ratioHd,
                 cpuRatioHd, targetEffectRatio, verdict(ratioHd <= targetEffectRatio && cpuRatioHd <= targetEffectRatio));
@@ -959,6 +1095,8 @@ int run(const BenchOptions& options)
                 verdict(worstFirstSwitchBeyondTouch <= frameBudget60));
     std::printf("  switch back to a decoded face, extra wall time: at most %.1f ms (at most %.1f ms): %s\n",
                 1e3 * worstCached, 1e3 * frameBudget60, verdict(worstCached <= frameBudget60));
+    std::printf("  a changed 1 MiB names file, extra wall time of the frame it arrives on: %.1f ms (at most %.1f ms): %s\n",
+                1e3 * namesFileExtra, 1e3 * frameBudget60, verdict(namesFile.measured && namesFileExtra <= frameBudget60));
     std::printf("  heap allocations in steady frames: %llu (none): %s\n",
                 static_cast<unsigned long long>(steadyAllocations), verdict(steadyAllocations == 0));
     return stepsDone ? 0 : 1;

@@ -64,7 +64,8 @@ void Lettora::onDeInitGL()
 
 void Lettora::refreshNames()
 {
-    lettora::refreshNames(names, text(control.names), textRevision(control.names), value(control.uppercase));
+    namesSource.refresh(names, {text(control.names), textRevision(control.names)},
+                        {path(control.namesFile), pathRevision(control.namesFile)}, value(control.uppercase));
 }
 
 void Lettora::scheduleName(const fx::FrameInfo& frame)

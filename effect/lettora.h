@@ -6,6 +6,7 @@
 #include "effect/name_glyphs.h"
 #include "effect/look_table.h"
 #include "effect/name_scheduler.h"
+#include "effect/names_source.h"
 #include "effect/shading_choice.h"
 #include "effect/shading_plan.h"
 #include "effect/transitions.h"
@@ -44,6 +45,7 @@ struct Controls {
     fx::ColorControl outsideDark;                   ///< "Outside Dark"
     fx::ColorControl outsideLight;                  ///< "Outside Light"
     fx::FloatControl mix;                           ///< "Mix"
+    fx::FileControl namesFile;                      ///< "Names File": replaces the text's names once read
 };
 
 /// The name effect.
@@ -56,6 +58,8 @@ public:
     const Controls& controls() const { return control; }
     /// The name list and scheduler state.
     const NameSchedule& schedule() const { return names; }
+    /// Whether the names come from "Names File" now.
+    bool namesFromFile() const { return namesSource.fromFile(); }
     /// The "Font" option index whose face is loaded, -1 when none.
     int32_t loadedFontIndex() const { return fontIndex; }
     /// The loaded font.
@@ -84,7 +88,8 @@ protected:
 
     // The steps of a frame in the order onRender takes them; a benchmark times them one by one.
 
-    /// Re-parses "Names" when its text or "Uppercase" changed.
+    /// Takes the names from "Names File" once it has been read, else re-parses "Names"
+    /// when its text or "Uppercase" changed.
     void refreshNames();
     /// Lets the scheduler decide whether the shown name advances this frame.
     void scheduleName(const fx::FrameInfo& frame);
@@ -114,6 +119,7 @@ private:
 
     Controls control;                        ///< the declared controls
     NameSchedule names;                      ///< name list and scheduler state
+    NamesSource namesSource;                 ///< where the names come from: the text or the file
     gl::ShaderProgram outProgram;            ///< "nc_out", background pass
     gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass

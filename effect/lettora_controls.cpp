@@ -13,6 +13,9 @@ namespace lettora {
 
 namespace {
 
+/// What the host's file picker offers for "Names File".
+const char* const namesFileExtensions[] = {"txt"};
+
 const char* const defaultNames = "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA";
 
 std::vector<std::string> fontLabels()
@@ -56,6 +59,8 @@ void Lettora::declareControls()
     control.outsideDark = declareColor("Outside Dark", 0.0f, 0.0f, 0.0f, "Custom Colors");
     control.outsideLight = declareColor("Outside Light", 0.9f, 0.1f, 0.12f, "Custom Colors");
     control.mix = declareFloat("Mix", 1.0f, 0.0f, 1.0f, "Output");
+    // Appended after the last control, so that hosts' saved compositions keep their indices.
+    control.namesFile = declareFile("Names File", namesFileExtensions, "Names");
 
     // The host's panel shows a control only while it has an effect: "Name Time" drives only
     // the timer, and the four colours (twelve channels) only the "Custom" look.

@@ -1,6 +1,7 @@
 #pragma once
-// Parameter metadata and capabilities of a plug-in, as the host queries them.
-// The prototype instance answers every metadata call from these records.
+// Parameter descriptions and capabilities of a plug-in, as the host queries them.
+// Each parameter has one description, written once when the plug-in declares it;
+// the prototype instance answers every metadata call by reading it.
 
 #include "ffgl/ffgl_abi.h"
 
@@ -16,17 +17,31 @@ struct ParamElement {
     float value;        ///< value the host writes when the element is chosen
 };
 
-/// Host-visible description of one parameter.
-struct ParamInfo {
-    std::string name;                    ///< parameter name
-    uint32_t type = FF_TYPE_STANDARD;    ///< FFGL parameter type code
-    float defaultValue = 0.0f;           ///< default for every type but text and file
-    std::string defaultText;             ///< default for text and file types
-    float min = 0.0f;                    ///< lowest value reported by FF_GET_RANGE
-    float max = 1.0f;                    ///< highest value reported by FF_GET_RANGE
-    std::string group;                   ///< group name, empty when none
-    std::vector<ParamElement> elements;  ///< option elements, in order
+/// One condition for a parameter to show in the host's panel.
+struct ShowCondition {
+    uint32_t decider = 0;    ///< option or switch parameter whose value decides
+    int shownOption = 0;     ///< option index that shows the parameter (1 for a switch that is on)
 };
+
+/// The one description of a parameter: what the plug-in declares and the host reads.
+struct ParamInfo {
+    std::string name;                          ///< parameter name
+    uint32_t type = FF_TYPE_STANDARD;          ///< FFGL parameter type code
+    float defaultValue = 0.0f;                 ///< default for every type but text and file
+    std::string defaultText;                   ///< default for text and file types
+    float min = 0.0f;                          ///< lowest value, as FF_GET_RANGE reports it
+    float max = 1.0f;                          ///< highest value, as FF_GET_RANGE reports it
+    std::string group;                         ///< group name, empty when none
+    std::vector<ParamElement> elements;        ///< option elements, in order
+    std::vector<const char*> fileExtensions;   ///< a file parameter's extensions without the dot, texts of static storage
+    std::vector<ShowCondition> shownWhile;     ///< shown only while every condition holds; empty: always
+};
+
+/// True for the types whose values travel as text (text and file).
+inline bool travelsAsText(uint32_t type)
+{
+    return type == FF_TYPE_TEXT || type == FF_TYPE_FILE;
+}
 
 /// Metadata registry of a plug-in: parameters, input counts and capabilities.
 class CFFGLPluginManager {
@@ -51,15 +66,10 @@ public:
     bool GetTopLeftTextureOrientation() const { return topLeftTextureOrientation; }
 
 protected:
-    void SetParamInfo(uint32_t index, const char* name, uint32_t type, float defaultValue);
-    void SetParamInfo(uint32_t index, const char* name, uint32_t type, bool defaultValue);
-    void SetParamInfo(uint32_t index, const char* name, uint32_t type, const char* defaultText);
-    void SetOptionParamInfo(uint32_t index, const char* name, uint32_t numElements, float defaultValue);
-    void SetParamElementInfo(uint32_t index, uint32_t element, const char* name, float value);
-    void SetParamRange(uint32_t index, float min, float max);
-    void SetParamGroup(uint32_t index, const char* group);
-    /// Replaces a stored default without the 0..1 clamping of standard parameters.
-    void SetParamDefault(uint32_t index, float defaultValue);
+    /// Appends a parameter's description; returns its host index.
+    uint32_t AddParam(ParamInfo info);
+    /// Adds a condition for the parameter at index to show; ignored for an unknown index.
+    void AddShowCondition(uint32_t index, ShowCondition condition);
 
     void SetMinInputs(uint32_t count) { minInputs = count; }
     void SetMaxInputs(uint32_t count) { maxInputs = count; }
@@ -67,8 +77,6 @@ protected:
     void SetTopLeftTextureOrientation(bool supported) { topLeftTextureOrientation = supported; }
 
 private:
-    ParamInfo& slot(uint32_t index);
-
     std::vector<ParamInfo> params;            ///< parameters by host index
     uint32_t minInputs = 1;                   ///< minimum input textures
     uint32_t maxInputs = 1;                   ///< maximum input textures

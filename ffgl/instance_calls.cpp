@@ -54,30 +54,6 @@ FFMixed parameterEvents(CFFGLPlugin& plugin, GetParamEventsStruct* request)
 
 } // namespace
 
-bool isInstanceCode(uint32_t functionCode)
-{
-    switch (functionCode) {
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_SET_PARAMETER:
-    case FF_GET_PARAMETER:
-    case FF_GET_INPUT_STATUS:
-    case FF_PROCESS_OPENGL:
-    case FF_SET_TIME:
-    case FF_CONNECT:
-    case FF_DISCONNECT:
-    case FF_RESIZE:
-    case FF_SET_PARAMETER_ELEMENT_VALUE:
-    case FF_SET_BEATINFO:
-    case FF_SET_HOSTINFO:
-    case FF_SET_SAMPLERATE:
-    case FF_GET_PARAMETER_EVENTS:
-    case FF_ENABLE_PLUGIN_CAP:
-        return true;
-    default:
-        return false;
-    }
-}
-
 FFMixed instanceCall(uint32_t functionCode, FFMixed input, CFFGLPlugin& plugin)
 {
     switch (functionCode) {

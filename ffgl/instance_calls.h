@@ -6,9 +6,6 @@
 
 namespace ffgl {
 
-/// Whether a function code acts on an instance (and so needs a live instance pointer).
-bool isInstanceCode(uint32_t functionCode);
-
 /// Answers one instance function code for a live instance.
 FFMixed instanceCall(uint32_t functionCode, FFMixed input, CFFGLPlugin& plugin);
 

@@ -48,6 +48,18 @@ const ParamElement* elementOf(const CFFGLPlugin& plugin, const GetParameterEleme
     return &info->elements[request->ElementNumber];
 }
 
+// The extension texts have static storage: the host may keep the pointer for as long
+// as the module is loaded, past the prototype that answered.
+FFMixed fileExtension(const CFFGLPlugin& plugin, const GetFileParameterExtensionStruct* request)
+{
+    if (request == nullptr)
+        return failResult();
+    const ParamInfo* info = plugin.GetParamInfo(request->ParameterNumber);
+    if (info == nullptr || info->type != FF_TYPE_FILE || request->ExtensionNumber >= info->fileExtensions.size())
+        return pointerResult(nullptr);
+    return pointerResult(info->fileExtensions[request->ExtensionNumber]);
+}
+
 } // namespace
 
 FFMixed metadataCall(uint32_t functionCode, FFMixed input)
@@ -77,7 +89,11 @@ FFMixed metadataCall(uint32_t functionCode, FFMixed input)
     case FF_GET_NUM_ELEMENT_SEPARATORS:
         return info != nullptr ? uintResult(0) : failResult();
     case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
-        return info != nullptr ? uintResult(0) : failResult();
+        return info != nullptr && info->type == FF_TYPE_FILE
+                   ? uintResult(static_cast<uint32_t>(info->fileExtensions.size()))
+                   : failResult();
+    case FF_GET_FILE_PARAMETER_EXTENSION:
+        return fileExtension(*prototype, recordOf<GetFileParameterExtensionStruct>(input));
     case FF_GET_PARAMETER_ELEMENT_NAME: {
         const ParamElement* element = elementOf(*prototype, recordOf<GetParameterElementStruct>(input));
         return element != nullptr ? pointerResult(element->name.c_str()) : failResult();

@@ -1,5 +1,6 @@
 #include "ffgl/plug_main.h"
 
+#include "ffgl/function_codes.h"
 #include "ffgl/host_log.h"
 #include "ffgl/host_results.h"
 #include "ffgl/instance_calls.h"
@@ -54,13 +55,12 @@ FFMixed dispatch(uint32_t functionCode, FFMixed input, void* instanceID)
         return parameterVisibility(input.UIntValue, instanceID);
     case FF_GET_THUMBNAIL:
         return thumbnailCall(registeredPluginInfo(), static_cast<GetThumbnailStruct*>(input.PointerValue));
-    case FF_GET_FILE_PARAMETER_EXTENSION:
     case FF_GET_SEPARATOR_ELEMENT_INDEX:
         return failResult();
     default:
         break;
     }
-    if (isInstanceCode(functionCode)) {
+    if (carriesInstance(functionCode)) {
         CFFGLPlugin* plugin = liveInstance(instanceID);
         return plugin != nullptr ? instanceCall(functionCode, input, *plugin) : failResult();
     }

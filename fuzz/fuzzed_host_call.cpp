@@ -1,10 +1,12 @@
 #include "fuzzed_host_call.h"
 
+#include "ffgl/function_codes.h"
 #include "ffgl/plug_main.h"
 #include "fuzz_check.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace fuzzhost {
 
@@ -12,11 +14,19 @@ namespace {
 
 using namespace ffgl;
 
-/// Every code the ABI defines, the retired FreeFrame 1.x codes and a few just past the end.
-const uint32_t knownCodes[] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-    31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 100,
-};
+/// Codes a host could send besides the ABI's: the retired FreeFrame 1.x ones and a few just past the end.
+constexpr uint32_t unlistedCodes[] = {1, 3, 11, 12, 14, 52, 53, 100};
+
+/// Every code the ABI defines and the unlisted ones, ascending, so that a stored input
+/// keeps drawing the same codes.
+std::vector<uint32_t> knownCodes()
+{
+    std::vector<uint32_t> codes(std::begin(unlistedCodes), std::end(unlistedCodes));
+    for (const FunctionCodeFacts& facts : functionCodes)
+        codes.push_back(facts.code);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
 
 /// Sizes of the blocks behind the pointer fields, kept small so a run stays fast.
 constexpr size_t maxTextBytes = 6000;
@@ -81,50 +91,12 @@ ArgumentKind argumentKind(uint32_t code)
     }
 }
 
-bool isInstanceCode(uint32_t code)
-{
-    switch (code) {
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_SET_PARAMETER:
-    case FF_GET_PARAMETER:
-    case FF_GET_INPUT_STATUS:
-    case FF_PROCESS_OPENGL:
-    case FF_DEINSTANTIATE_GL:
-    case FF_SET_TIME:
-    case FF_CONNECT:
-    case FF_DISCONNECT:
-    case FF_RESIZE:
-    case FF_SET_PARAMETER_ELEMENT_VALUE:
-    case FF_SET_BEATINFO:
-    case FF_SET_HOSTINFO:
-    case FF_SET_SAMPLERATE:
-    case FF_GET_PARAMETER_EVENTS:
-    case FF_ENABLE_PLUGIN_CAP:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool answersText(uint32_t code)
-{
-    switch (code) {
-    case FF_GET_PARAMETER_NAME:
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_GET_PLUGIN_SHORT_NAME:
-    case FF_GET_PARAMETER_ELEMENT_NAME:
-    case FF_GET_FILE_PARAMETER_EXTENSION:
-        return true;
-    default:
-        return false;
-    }
-}
-
 uint32_t FuzzedHostCall::drawCode(FuzzedDataProvider& fuzz)
 {
     if (fuzz.ConsumeIntegralInRange<int>(0, 15) == 0)
         return fuzz.ConsumeIntegral<uint32_t>();
-    return fuzz.PickValueInArray(knownCodes);
+    static const std::vector<uint32_t> codes = knownCodes();
+    return codes[fuzz.ConsumeIntegralInRange<size_t>(0, codes.size() - 1)];
 }
 
 void* FuzzedHostCall::drawInstance(FuzzedDataProvider& fuzz, const std::vector<void*>& instances)
@@ -249,6 +221,11 @@ void FuzzedHostCall::buildArgument(FuzzedDataProvider& fuzz, bool textParameter,
     }
     case ArgumentKind::FileExtension:
         record = block(fuzz, sizeof(GetFileParameterExtensionStruct));
+        // Often a real parameter and a small extension index, so a file parameter's texts are reached.
+        if (fuzz.ConsumeBool()) {
+            as<GetFileParameterExtensionStruct>(record)->ParameterNumber = index;
+            as<GetFileParameterExtensionStruct>(record)->ExtensionNumber = fuzz.ConsumeIntegralInRange<uint32_t>(0, 3);
+        }
         break;
     case ArgumentKind::ParameterEvents: {
         record = block(fuzz, sizeof(GetParamEventsStruct));

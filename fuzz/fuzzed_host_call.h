@@ -39,12 +39,6 @@ enum class ArgumentKind {
 /// The argument kind of a function code; Value for codes the ABI does not define.
 ArgumentKind argumentKind(uint32_t code);
 
-/// True for the codes that act on one instance (the instance pointer is checked).
-bool isInstanceCode(uint32_t code);
-
-/// True for the codes whose answer is a text pointer (or FF_FAIL).
-bool answersText(uint32_t code);
-
 /// A built call and every block its argument points into.
 class FuzzedHostCall {
 public:

@@ -3,6 +3,7 @@
 // context no instance can come to life, so every instance code must answer
 // FF_FAIL; metadata answers must be readable and within their records, and
 // the plug-in must keep answering the same metadata whatever came before.
+#include "ffgl/function_codes.h"
 #include "ffgl/plug_main.h"
 #include "fuzz_check.h"
 #include "fuzzed_host_call.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace ffgl;
 
-constexpr uint32_t controlCount = 29;
+constexpr uint32_t controlCount = 30;
 constexpr int maxCallsPerInput = 48;
 
 FFMixed valueArgument(uint32_t number)
@@ -40,7 +41,7 @@ bool isTextParameter(uint32_t index)
 void checkCall(const fuzzhost::FuzzedHostCall& call, FFMixed answer)
 {
     call.checkAnswer(answer);
-    if (fuzzhost::isInstanceCode(call.code) || call.code == FF_INSTANTIATE_GL)
+    if (ffgl::carriesInstance(call.code) || call.code == FF_INSTANTIATE_GL)
         fuzzcheck::require(answer.UIntValue == FF_FAIL, "an instance call succeeded without a live instance");
     if (call.code == FF_GET_NUM_PARAMETERS)
         fuzzcheck::require(answer.UIntValue == controlCount, "the control count changed");

@@ -5,6 +5,27 @@
 
 namespace fx {
 
+/// Index of the option a stored value selects: the value plus 0.5, truncated toward zero.
+inline int optionIndex(float value)
+{
+    return static_cast<int>(value + 0.5f);
+}
+
+/// Whether a switch value is on.
+inline bool switchOn(float value)
+{
+    return value > 0.5f;
+}
+
+/// Controls that the host shows only while another control selects one option; each
+/// control it covers keeps the condition in its description.
+struct VisibilityRule {
+    int decider = -1;      ///< Option or Bool control whose value decides
+    int shownOption = 0;   ///< option index that shows the controls (1 for a switch that is on)
+    int first = -1;        ///< first control shown by the rule
+    int count = 0;         ///< number of consecutive controls it shows
+};
+
 /// A number control.
 struct FloatControl {
     int index = -1;   ///< host parameter index
@@ -22,6 +43,11 @@ struct EventControl {
 
 /// A text control.
 struct TextControl {
+    int index = -1;   ///< host parameter index
+};
+
+/// A file chosen in the host's file picker: its path, as the host's text.
+struct FileControl {
     int index = -1;   ///< host parameter index
 };
 

@@ -7,7 +7,6 @@
 #include "fx/beat_clock.h"
 #include "fx/controls.h"
 #include "fx/frame_info.h"
-#include "fx/param_kind.h"
 #include "gl/draw_state.h"
 
 #include <cstddef>
@@ -39,11 +38,6 @@ public:
     uint32_t GetPendingParamEventCount() const override;
     uint32_t TakeParamEvents(ffgl::ParamEvent* events, uint32_t capacity) override;
 
-    /// Number of declared controls.
-    int parameterCount() const { return static_cast<int>(records.size()); }
-    /// Description of a declared control.
-    const ParamRecord& parameterRecord(int index) const { return records[index]; }
-
 protected:
     /// Creates the effect's GL resources; false fails the GL initialisation.
     virtual bool onInitGL() = 0;
@@ -67,6 +61,14 @@ protected:
     SwitchControl declareBool(const char* name, bool defaultValue, const char* group);
     EventControl declareEvent(const char* name, const char* group);
     TextControl declareText(const char* name, const char* defaultText, const char* group);
+    /// A file the host's picker offers with `extensions` (without the dot, e.g. "txt"; texts
+    /// of static storage, since the host keeps them); empty by default, read as its path.
+    template <std::size_t Count>
+    FileControl declareFile(const char* name, const char* const (&extensions)[Count], const char* group)
+    {
+        return declareFile(name, std::vector<const char*>(std::begin(extensions), std::end(extensions)), group);
+    }
+    FileControl declareFile(const char* name, std::vector<const char*> extensions, const char* group);
     /// Declares three controls (red, "_green", "_blue") for one colour.
     ColorControl declareColor(const char* name, float red, float green, float blue, const char* group);
     /// Shows the rule's controls only while its decider selects its option (with several
@@ -100,25 +102,27 @@ protected:
     const std::string& text(TextControl control) const { return texts[control.index]; }
     uint64_t textRevision(TextControl control) const { return textRevisions[control.index]; }
     bool consumeEvent(EventControl control) { return consumeEvent(control.index); }
+    const std::string& path(FileControl control) const { return texts[control.index]; }
+    uint64_t pathRevision(FileControl control) const { return textRevisions[control.index]; }
 
     /// Draw state of this instance: vertex array, host framebuffer, units, blending.
     gl::DrawState drawState;
 
 private:
-    int appendControl(ParamKind kind, const char* name, float min, float max, float value, const char* text);
-    /// Whether every rule on the control is met by the current values.
+    /// Appends a control's description and its stored value, starting at the description's
+    /// default; the one path every declare function takes.
+    int declare(ffgl::ParamInfo info);
+    /// Whether every condition on the control is met by the current values.
     bool meetsVisibilityRules(int index) const;
     /// Re-evaluates the controls whose visibility `decider` decides; each flip queues an event.
     void updateVisibility(int decider);
 
-    std::vector<ParamRecord> records;        ///< control descriptions by index
     std::vector<float> values;               ///< stored values
-    std::vector<std::string> texts;          ///< stored texts (Text controls)
+    std::vector<std::string> texts;          ///< stored texts (controls that travel as text)
     std::vector<uint64_t> textRevisions;     ///< accepted text changes per control
     std::vector<int32_t> eventCounts;        ///< triggers received per control
     std::vector<int32_t> consumedEvents;     ///< triggers already consumed per control
     std::vector<std::string> displayTexts;   ///< last display text per control
-    std::vector<VisibilityRule> visibilityRules;   ///< which controls show only for one option of another
     std::vector<uint8_t> shown;              ///< 1 while the host shows the control in its panel
     std::vector<uint64_t> pendingEvents;     ///< event flags per control not yet taken by the host
 

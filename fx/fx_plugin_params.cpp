@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace fx {
 
@@ -10,150 +11,127 @@ namespace {
 
 constexpr size_t longestText = 4096;
 
-uint32_t hostType(ParamKind kind)
-{
-    switch (kind) {
-    case ParamKind::Float:
-        return ffgl::FF_TYPE_STANDARD;
-    case ParamKind::Option:
-        return ffgl::FF_TYPE_OPTION;
-    case ParamKind::Bool:
-        return ffgl::FF_TYPE_BOOLEAN;
-    case ParamKind::Event:
-        return ffgl::FF_TYPE_EVENT;
-    case ParamKind::Text:
-        return ffgl::FF_TYPE_TEXT;
-    case ParamKind::ColorRed:
-        return ffgl::FF_TYPE_RED;
-    case ParamKind::ColorGreen:
-        return ffgl::FF_TYPE_GREEN;
-    case ParamKind::ColorBlue:
-        return ffgl::FF_TYPE_BLUE;
-    }
-    return ffgl::FF_TYPE_STANDARD;
-}
-
 float clampUnit(float value)
 {
     return value < 0.0f ? 0.0f : std::fmin(value, 1.0f);
 }
 
+std::string textOrEmpty(const char* text)
+{
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+/// A description with the fields every kind shares.
+ffgl::ParamInfo described(const char* name, uint32_t type, float defaultValue, const char* group)
+{
+    ffgl::ParamInfo info;
+    info.name = textOrEmpty(name);
+    info.type = type;
+    info.defaultValue = defaultValue;
+    info.group = textOrEmpty(group);
+    return info;
+}
+
 } // namespace
 
-int FxPlugin::appendControl(ParamKind kind, const char* name, float min, float max, float value, const char* text)
+int FxPlugin::declare(ffgl::ParamInfo info)
 {
-    const int index = static_cast<int>(records.size());
-    ParamRecord record;
-    record.kind = kind;
-    record.name = name != nullptr ? name : "";
-    record.min = min;
-    record.max = max;
-    records.push_back(std::move(record));
-    values.push_back(value);
-    texts.emplace_back(text != nullptr ? text : "");
-    return index;
+    values.push_back(info.defaultValue);
+    texts.push_back(info.defaultText);
+    return static_cast<int>(AddParam(std::move(info)));
 }
 
 FloatControl FxPlugin::declareFloat(const char* name, float defaultValue, float min, float max, const char* group)
 {
-    const int index = appendControl(ParamKind::Float, name, min, max, defaultValue, nullptr);
-    SetParamInfo(index, name, hostType(ParamKind::Float), defaultValue);
-    // Registration clamps standard defaults to 0..1; hosts must see the real one.
-    SetParamDefault(index, defaultValue);
-    SetParamRange(index, min, max);
-    if (group != nullptr)
-        SetParamGroup(index, group);
-    return {index};
+    ffgl::ParamInfo info = described(name, ffgl::FF_TYPE_STANDARD, defaultValue, group);
+    info.min = min;
+    info.max = max;
+    return {declare(std::move(info))};
 }
 
 OptionControl<int> FxPlugin::declareOption(const char* name, const std::vector<std::string>& labels,
                                            int defaultIndex, const char* group)
 {
-    const float last = labels.empty() ? 0.0f : static_cast<float>(labels.size() - 1);
-    const int index = appendControl(ParamKind::Option, name, 0.0f, last, static_cast<float>(defaultIndex), nullptr);
-    records[index].labels = labels;
-    SetOptionParamInfo(index, name, static_cast<uint32_t>(labels.size()), static_cast<float>(defaultIndex));
+    ffgl::ParamInfo info = described(name, ffgl::FF_TYPE_OPTION, static_cast<float>(defaultIndex), group);
+    info.max = labels.empty() ? 0.0f : static_cast<float>(labels.size() - 1);
     for (size_t element = 0; element < labels.size(); ++element)
-        SetParamElementInfo(index, static_cast<uint32_t>(element), labels[element].c_str(), static_cast<float>(element));
-    if (group != nullptr)
-        SetParamGroup(index, group);
-    return {index};
+        info.elements.push_back(ffgl::ParamElement{labels[element], static_cast<float>(element)});
+    return {declare(std::move(info))};
 }
 
 SwitchControl FxPlugin::declareBool(const char* name, bool defaultValue, const char* group)
 {
-    const int index = appendControl(ParamKind::Bool, name, 0.0f, 1.0f, defaultValue ? 1.0f : 0.0f, nullptr);
-    SetParamInfo(index, name, hostType(ParamKind::Bool), defaultValue);
-    if (group != nullptr)
-        SetParamGroup(index, group);
-    return {index};
+    return {declare(described(name, ffgl::FF_TYPE_BOOLEAN, defaultValue ? 1.0f : 0.0f, group))};
 }
 
 EventControl FxPlugin::declareEvent(const char* name, const char* group)
 {
-    const int index = appendControl(ParamKind::Event, name, 0.0f, 1.0f, 0.0f, nullptr);
-    SetParamInfo(index, name, hostType(ParamKind::Event), false);
-    if (group != nullptr)
-        SetParamGroup(index, group);
-    return {index};
+    return {declare(described(name, ffgl::FF_TYPE_EVENT, 0.0f, group))};
 }
 
 TextControl FxPlugin::declareText(const char* name, const char* defaultText, const char* group)
 {
-    const int index = appendControl(ParamKind::Text, name, 0.0f, 1.0f, 0.0f, defaultText);
-    SetParamInfo(index, name, hostType(ParamKind::Text), defaultText != nullptr ? defaultText : "");
-    if (group != nullptr)
-        SetParamGroup(index, group);
-    return {index};
+    ffgl::ParamInfo info = described(name, ffgl::FF_TYPE_TEXT, 0.0f, group);
+    info.defaultText = textOrEmpty(defaultText);
+    return {declare(std::move(info))};
+}
+
+FileControl FxPlugin::declareFile(const char* name, std::vector<const char*> extensions, const char* group)
+{
+    ffgl::ParamInfo info = described(name, ffgl::FF_TYPE_FILE, 0.0f, group);
+    info.fileExtensions = std::move(extensions);
+    return {declare(std::move(info))};
 }
 
 ColorControl FxPlugin::declareColor(const char* name, float red, float green, float blue, const char* group)
 {
-    const std::string base = name != nullptr ? name : "";
+    const std::string base = textOrEmpty(name);
     const struct {
-        ParamKind kind;
+        uint32_t type;
         std::string name;
         float value;
     } channels[3] = {
-        {ParamKind::ColorRed, base, red},
-        {ParamKind::ColorGreen, base + "_green", green},
-        {ParamKind::ColorBlue, base + "_blue", blue},
+        {ffgl::FF_TYPE_RED, base, red},
+        {ffgl::FF_TYPE_GREEN, base + "_green", green},
+        {ffgl::FF_TYPE_BLUE, base + "_blue", blue},
     };
-    const int first = static_cast<int>(records.size());
-    for (const auto& channel : channels) {
-        const int index = appendControl(channel.kind, channel.name.c_str(), 0.0f, 1.0f, channel.value, nullptr);
-        SetParamInfo(index, channel.name.c_str(), hostType(channel.kind), channel.value);
-        if (group != nullptr)
-            SetParamGroup(index, group);
-    }
+    const int first = static_cast<int>(GetNumParams());
+    for (const auto& channel : channels)
+        declare(described(channel.name.c_str(), channel.type, channel.value, group));
     return {first};
 }
 
 void FxPlugin::showOnlyWhile(const VisibilityRule& rule)
 {
-    visibilityRules.push_back(rule);
+    if (rule.decider < 0)
+        return;
+    for (int index = rule.first; index < rule.first + rule.count; ++index)
+        AddShowCondition(static_cast<uint32_t>(index),
+                         ffgl::ShowCondition{static_cast<uint32_t>(rule.decider), rule.shownOption});
 }
 
 void FxPlugin::finishParameters()
 {
-    textRevisions.assign(records.size(), 0);
-    eventCounts.assign(records.size(), 0);
-    consumedEvents.assign(records.size(), 0);
-    displayTexts.assign(records.size(), std::string());
+    const size_t count = GetNumParams();
+    textRevisions.assign(count, 0);
+    eventCounts.assign(count, 0);
+    consumedEvents.assign(count, 0);
+    displayTexts.assign(count, std::string());
     // Visibility starts from the declared defaults and queues nothing: pushing the same
     // defaults through the setters at instantiation then flips nothing either.
-    shown.assign(records.size(), 1);
-    pendingEvents.assign(records.size(), 0);
-    for (size_t index = 0; index < records.size(); ++index)
+    shown.assign(count, 1);
+    pendingEvents.assign(count, 0);
+    for (size_t index = 0; index < count; ++index)
         shown[index] = meetsVisibilityRules(static_cast<int>(index)) ? 1 : 0;
 }
 
 bool FxPlugin::meetsVisibilityRules(int index) const
 {
-    for (const VisibilityRule& rule : visibilityRules) {
-        const bool governed = index >= rule.first && index < rule.first + rule.count;
-        if (governed && rule.decider >= 0 && rule.decider < static_cast<int>(values.size()) &&
-            optionIndex(values[rule.decider]) != rule.shownOption)
+    const ffgl::ParamInfo* info = GetParamInfo(static_cast<uint32_t>(index));
+    if (info == nullptr)
+        return false;
+    for (const ffgl::ShowCondition& condition : info->shownWhile) {
+        if (condition.decider < values.size() && optionIndex(values[condition.decider]) != condition.shownOption)
             return false;
     }
     return true;
@@ -161,15 +139,17 @@ bool FxPlugin::meetsVisibilityRules(int index) const
 
 void FxPlugin::updateVisibility(int decider)
 {
-    for (const VisibilityRule& rule : visibilityRules) {
-        if (rule.decider != decider)
+    for (size_t index = 0; index < shown.size(); ++index) {
+        const ffgl::ParamInfo* info = GetParamInfo(static_cast<uint32_t>(index));
+        bool governed = false;
+        for (const ffgl::ShowCondition& condition : info->shownWhile)
+            governed = governed || condition.decider == static_cast<uint32_t>(decider);
+        if (!governed)
             continue;
-        for (int index = rule.first; index < rule.first + rule.count && index < static_cast<int>(shown.size()); ++index) {
-            const uint8_t now = meetsVisibilityRules(index) ? 1 : 0;
-            if (now != shown[index]) {
-                shown[index] = now;
-                pendingEvents[index] |= ffgl::FF_EVENT_FLAG_VISIBILITY;
-            }
+        const uint8_t now = meetsVisibilityRules(static_cast<int>(index)) ? 1 : 0;
+        if (now != shown[index]) {
+            shown[index] = now;
+            pendingEvents[index] |= ffgl::FF_EVENT_FLAG_VISIBILITY;
         }
     }
 }
@@ -213,22 +193,22 @@ bool FxPlugin::consumeEvent(int index)
 
 ffgl::FFResult FxPlugin::SetFloatParameter(uint32_t index, float value)
 {
-    if (index >= records.size() || index >= eventCounts.size() || !std::isfinite(value))
+    const ffgl::ParamInfo* info = GetParamInfo(index);
+    if (info == nullptr || index >= eventCounts.size() || !std::isfinite(value))
         return ffgl::FF_FAIL;
-    const ParamRecord& record = records[index];
     float& stored = values[index];
-    switch (record.kind) {
-    case ParamKind::Bool:
-    case ParamKind::Event:
-        if (record.kind == ParamKind::Event && !switchOn(stored) && switchOn(value))
+    switch (info->type) {
+    case ffgl::FF_TYPE_BOOLEAN:
+    case ffgl::FF_TYPE_EVENT:
+        if (info->type == ffgl::FF_TYPE_EVENT && !switchOn(stored) && switchOn(value))
             eventCounts[index] += 1;
         stored = switchOn(value) ? 1.0f : 0.0f;
         break;
-    case ParamKind::Option:
-        stored = value < 0.0f ? 0.0f : std::fmin(value, record.max);
+    case ffgl::FF_TYPE_OPTION:
+        stored = value < 0.0f ? 0.0f : std::fmin(value, info->max);
         break;
-    case ParamKind::Float:
-        stored = value < record.min ? record.min : std::fmin(value, record.max);
+    case ffgl::FF_TYPE_STANDARD:
+        stored = value < info->min ? info->min : std::fmin(value, info->max);
         break;
     default:
         stored = clampUnit(value);
@@ -240,7 +220,7 @@ ffgl::FFResult FxPlugin::SetFloatParameter(uint32_t index, float value)
 
 ffgl::FFResult FxPlugin::SetTextParameter(uint32_t index, const char* text)
 {
-    if (index >= records.size() || index >= textRevisions.size() || records[index].kind != ParamKind::Text)
+    if (!IsTextParam(index) || index >= textRevisions.size())
         return ffgl::FF_FAIL;
     const size_t length = text != nullptr ? strnlen(text, longestText) : 0;
     std::string& stored = texts[index];
@@ -265,22 +245,23 @@ char* FxPlugin::GetTextParameter(uint32_t index)
 
 char* FxPlugin::GetParameterDisplay(uint32_t index)
 {
-    if (index >= records.size() || index >= displayTexts.size())
+    const ffgl::ParamInfo* info = GetParamInfo(index);
+    if (info == nullptr || index >= displayTexts.size())
         return nullptr;
-    const ParamRecord& record = records[index];
     const float value = values[index];
     std::string& display = displayTexts[index];
-    switch (record.kind) {
-    case ParamKind::Option: {
+    switch (info->type) {
+    case ffgl::FF_TYPE_OPTION: {
         const int option = optionIndex(value);
-        display = option >= 0 && option < static_cast<int>(record.labels.size()) ? record.labels[option] : "";
+        display = option >= 0 && option < static_cast<int>(info->elements.size()) ? info->elements[option].name : "";
         break;
     }
-    case ParamKind::Bool:
-    case ParamKind::Event:
+    case ffgl::FF_TYPE_BOOLEAN:
+    case ffgl::FF_TYPE_EVENT:
         display = switchOn(value) ? "On" : "Off";
         break;
-    case ParamKind::Text:
+    case ffgl::FF_TYPE_TEXT:
+    case ffgl::FF_TYPE_FILE:
         display = texts[index];
         break;
     default: {

@@ -1,8 +1,10 @@
 #include "host/plugin_host.h"
 
+#include "ffgl/function_codes.h"
 #include "host/host_gl.h"
 #include "host/parameter_assignment.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -11,45 +13,9 @@ namespace host {
 
 namespace {
 
-struct CodeName {
-    uint32_t code;      ///< FFGL function code
-    const char* name;   ///< its name
-};
-
-constexpr CodeName codeNames[] = {
-    {ffgl::FF_GET_INFO, "FF_GET_INFO"},
-    {ffgl::FF_DEINITIALISE, "FF_DEINITIALISE"},
-    {ffgl::FF_GET_NUM_PARAMETERS, "FF_GET_NUM_PARAMETERS"},
-    {ffgl::FF_GET_PARAMETER_NAME, "FF_GET_PARAMETER_NAME"},
-    {ffgl::FF_GET_PARAMETER_DEFAULT, "FF_GET_PARAMETER_DEFAULT"},
-    {ffgl::FF_GET_PARAMETER_DISPLAY, "FF_GET_PARAMETER_DISPLAY"},
-    {ffgl::FF_SET_PARAMETER, "FF_SET_PARAMETER"},
-    {ffgl::FF_GET_PARAMETER, "FF_GET_PARAMETER"},
-    {ffgl::FF_GET_PLUGIN_CAPS, "FF_GET_PLUGIN_CAPS"},
-    {ffgl::FF_GET_EXTENDED_INFO, "FF_GET_EXTENDED_INFO"},
-    {ffgl::FF_GET_PARAMETER_TYPE, "FF_GET_PARAMETER_TYPE"},
-    {ffgl::FF_GET_INPUT_STATUS, "FF_GET_INPUT_STATUS"},
-    {ffgl::FF_PROCESS_OPENGL, "FF_PROCESS_OPENGL"},
-    {ffgl::FF_INSTANTIATE_GL, "FF_INSTANTIATE_GL"},
-    {ffgl::FF_DEINSTANTIATE_GL, "FF_DEINSTANTIATE_GL"},
-    {ffgl::FF_SET_TIME, "FF_SET_TIME"},
-    {ffgl::FF_CONNECT, "FF_CONNECT"},
-    {ffgl::FF_DISCONNECT, "FF_DISCONNECT"},
-    {ffgl::FF_RESIZE, "FF_RESIZE"},
-    {ffgl::FF_GET_NUM_PARAMETER_ELEMENTS, "FF_GET_NUM_PARAMETER_ELEMENTS"},
-    {ffgl::FF_INITIALISE_V2, "FF_INITIALISE_V2"},
-    {ffgl::FF_GET_PARAMETER_ELEMENT_NAME, "FF_GET_PARAMETER_ELEMENT_NAME"},
-    {ffgl::FF_GET_PARAMETER_ELEMENT_VALUE, "FF_GET_PARAMETER_ELEMENT_VALUE"},
-    {ffgl::FF_SET_BEATINFO, "FF_SET_BEATINFO"},
-    {ffgl::FF_SET_HOSTINFO, "FF_SET_HOSTINFO"},
-    {ffgl::FF_GET_RANGE, "FF_GET_RANGE"},
-    {ffgl::FF_GET_THUMBNAIL, "FF_GET_THUMBNAIL"},
-    {ffgl::FF_GET_PARAMETER_VISIBILITY, "FF_GET_PARAMETER_VISIBILITY"},
-    {ffgl::FF_GET_PARAMETER_EVENTS, "FF_GET_PARAMETER_EVENTS"},
-    {ffgl::FF_GET_PARAM_GROUP, "FF_GET_PARAM_GROUP"},
-};
-
 constexpr const char* hostName = "Qor FX headless host";
+// More extensions than any picker shows is a broken count, not a list to walk.
+constexpr uint32_t largestExtensionCount = 64;
 constexpr const char* hostVersion = "1.0";
 
 // The log function has no context argument, so the lines of every plug-in in the process
@@ -104,11 +70,8 @@ void clearPluginLogLines()
 
 std::string functionCodeName(uint32_t code)
 {
-    for (const CodeName& entry : codeNames) {
-        if (entry.code == code)
-            return entry.name;
-    }
-    return "function " + std::to_string(code);
+    const ffgl::FunctionCodeFacts* facts = ffgl::functionCodeFacts(code);
+    return facts != nullptr ? facts->name : "function " + std::to_string(code);
 }
 
 PluginHost::~PluginHost()
@@ -233,11 +196,37 @@ void PluginHost::readParameters()
         // does not answer, and hosts then show the parameter.
         parameter.shownAtStart = callWithValue(ffgl::FF_GET_PARAMETER_VISIBILITY, index, nullptr).UIntValue != 0;
 
+        if (parameter.type == ffgl::FF_TYPE_FILE)
+            readFileExtensions(parameter);
+
         char group[256] = {};
         ffgl::GetStringStruct groupQuery{index, {group, sizeof group - 1}};
         if (succeeded(callWithPointer(ffgl::FF_GET_PARAM_GROUP, &groupQuery, nullptr)))
             parameter.group = group;
         parameters.push_back(parameter);
+    }
+}
+
+void PluginHost::readFileExtensions(ParameterInfo& parameter)
+{
+    const uint32_t count =
+        callWithValue(ffgl::FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, parameter.index, nullptr).UIntValue;
+    // A host given a file parameter without extensions may take it for a media file.
+    if (count == ffgl::FF_FAIL || count == 0) {
+        protocolViolation(ffgl::FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, "file parameter " + parameter.name,
+                          "declares no extensions for the host's file picker");
+        return;
+    }
+    for (uint32_t extension = 0; extension < count && extension < largestExtensionCount; ++extension) {
+        ffgl::GetFileParameterExtensionStruct query{parameter.index, extension};
+        const void* text = callWithPointer(ffgl::FF_GET_FILE_PARAMETER_EXTENSION, &query, nullptr).PointerValue;
+        if (text == nullptr || reinterpret_cast<uintptr_t>(text) == ffgl::FF_FAIL) {
+            protocolViolation(ffgl::FF_GET_FILE_PARAMETER_EXTENSION, "file parameter " + parameter.name,
+                              "answers no text for extension " + std::to_string(extension) + " of " +
+                                  std::to_string(count));
+            continue;
+        }
+        parameter.fileExtensions.push_back(copyText(text));
     }
 }
 

@@ -119,6 +119,8 @@ private:
     ffgl::FFMixed callWithValue(uint32_t code, uint32_t input, void* target);
     bool readIdentity(std::string& error);
     void readParameters();
+    /// Reads a file parameter's extensions (codes 43 and 44); strictly, none is a violation.
+    void readFileExtensions(ParameterInfo& parameter);
     void readCapabilities();
     bool checkIndex(uint32_t index, std::string& error) const;
     void protocolViolation(uint32_t code, const std::string& item, const std::string& detail);

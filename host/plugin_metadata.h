@@ -54,6 +54,7 @@ struct ParameterInfo {
     float max = 1;                        ///< highest accepted value
     std::string group;                    ///< group name, empty when none
     std::vector<OptionElement> elements;  ///< labels of an option parameter
+    std::vector<std::string> fileExtensions;   ///< a file parameter's extensions, without the dot
     bool shownAtStart = true;             ///< FF_GET_PARAMETER_VISIBILITY without an instance
     std::vector<VisibilitySwitch> switches;   ///< values of others that flip its visibility (probeVisibility)
 };

@@ -41,6 +41,9 @@ constexpr ControlNote notes[] = {
     {"Outside Dark", "Custom look: background colour where the camera is dark."},
     {"Outside Light", "Custom look: background colour where the camera is light (and the flat background colour)."},
     {"Mix", "Blend with the untouched input: 1 shows the effect alone, 0 the input alone."},
+    {"Names File", "A text file with one name per line (see *Names from a file*). Once it has been read, its "
+                   "names replace those of \"Names\"; saving the file changes them on the wall within a second "
+                   "or two. Empty: the names come from \"Names\"."},
 };
 
 } // namespace

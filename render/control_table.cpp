@@ -52,6 +52,15 @@ void describe(const host::ParameterInfo& parameter, std::string& kind, std::stri
         defaultText = "`" + parameter.defaultText + "`";
         range = "any text";
         return;
+    case ffgl::FF_TYPE_FILE: {
+        kind = "file";
+        defaultText = parameter.defaultText.empty() ? "none" : "`" + parameter.defaultText + "`";
+        range.clear();
+        for (const std::string& extension : parameter.fileExtensions)
+            range += (range.empty() ? "a ." : " or .") + extension;
+        range = range.empty() ? "any file" : range + " file";
+        return;
+    }
     case ffgl::FF_TYPE_OPTION: {
         kind = "choice";
         defaultText = labelOf(parameter, parameter.defaultValue);

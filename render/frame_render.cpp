@@ -3,7 +3,18 @@
 #include "host/host_clock.h"
 #include "render/progress_bar.h"
 
+#include <chrono>
+#include <thread>
+
 namespace render {
+
+namespace {
+
+/// How long the tool waits for a plug-in to read a file named by a file parameter: a
+/// plug-in that looks at its files about once a second has read it by then.
+constexpr std::chrono::milliseconds fileSettlingTime{1200};
+
+} // namespace
 
 bool resolveSettings(const std::vector<host::ParameterInfo>& parameters, const std::vector<std::string>& settings,
                      std::vector<host::ParameterAssignment>& assignments, std::string& error)
@@ -19,12 +30,23 @@ bool resolveSettings(const std::vector<host::ParameterInfo>& parameters, const s
 
 bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments, std::string& error)
 {
+    bool fileSet = false;
     for (const host::ParameterAssignment& assignment : assignments) {
         const bool set = assignment.isText ? plugin.setTextParameter(assignment.index, assignment.text, error)
                                            : plugin.setParameter(assignment.index, assignment.value, error);
         if (!set)
             return false;
+        const std::vector<host::ParameterInfo>& parameters = plugin.metadata().parameters;
+        fileSet = fileSet || (assignment.index < parameters.size() &&
+                              parameters[assignment.index].type == ffgl::FF_TYPE_FILE && !assignment.text.empty());
     }
+    if (!fileSet)
+        return true;
+    // A plug-in reads a file off the host's thread, starting with the frame that sees its
+    // path; one frame and a pause let the first frame that counts show what the file holds.
+    if (!plugin.processFrame(error))
+        return false;
+    std::this_thread::sleep_for(fileSettlingTime);
     return true;
 }
 

@@ -19,7 +19,8 @@ using FrameHandler = std::function<bool(int frame, std::string& error)>;
 bool resolveSettings(const std::vector<host::ParameterInfo>& parameters, const std::vector<std::string>& settings,
                      std::vector<host::ParameterAssignment>& assignments, std::string& error);
 
-/// Sends the values to the instantiated plug-in, in order.
+/// Sends the values to the instantiated plug-in, in order; after a file parameter was given
+/// a path, draws one frame and waits a moment, so that the plug-in has read the file.
 bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments, std::string& error);
 
 /// Renders options.frames frames at the options' rate and tempo (bar phase

@@ -32,6 +32,12 @@ std::string defaultText(const host::ParameterInfo& parameter)
 
 std::string rangeText(const host::ParameterInfo& parameter)
 {
+    if (parameter.type == ffgl::FF_TYPE_FILE) {
+        std::string text;
+        for (const std::string& extension : parameter.fileExtensions)
+            text += (text.empty() ? "." : ", .") + extension;
+        return text.empty() ? "any file" : text + " files";
+    }
     if (host::isTextType(parameter.type))
         return "-";
     return formatNumber(parameter.min) + " to " + formatNumber(parameter.max);

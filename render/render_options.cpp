@@ -162,7 +162,8 @@ const OptionSpec optionTable[] = {
     parsedOption("--start", "SECONDS", "host clock at the first frame (default 0)", readStart),
     parsedOption("--set", "NAME=VALUE",
                  "set a parameter, repeatable; option parameters take a label\n"
-                 "(--set \"Look=Neon Outline\"), switches on/off, texts any text",
+                 "(--set \"Look=Neon Outline\"), switches on/off, texts any text,\n"
+                 "files a path (--set \"Names File=names.txt\")",
                  readSetting),
     parsedOption("--sheet", "KIND",
                  "a contact sheet, one labelled cell per look (looks) or per font\n"

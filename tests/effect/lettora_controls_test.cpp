@@ -1,4 +1,4 @@
-// The 29 controls as a host sees them, asked only through plugMain, and the
+// The 30 controls as a host sees them, asked only through plugMain, and the
 // host's beat information reaching the effect the same way; which of them the
 // host shows when, and the visibility events it takes.
 #include "effect/lettora.h"
@@ -69,9 +69,10 @@ const std::vector<ControlRow> controlTable = {
     {"Outside Light_green", FF_TYPE_GREEN, 0.1f, 0.0f, 1.0f, "Custom Colors", {}},
     {"Outside Light_blue", FF_TYPE_BLUE, 0.12f, 0.0f, 1.0f, "Custom Colors", {}},
     {"Mix", FF_TYPE_STANDARD, 1.0f, 0.0f, 1.0f, "Output", {}},
+    {"Names File", FF_TYPE_FILE, 0.0f, 0.0f, 1.0f, "Names", {}},
 };
 
-TEST(LettoraControls, HostSeesTheTwentyNineControlsInOrder)
+TEST(LettoraControls, HostSeesTheThirtyControlsInOrder)
 {
     ASSERT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
     ASSERT_EQ(callValue(FF_GET_NUM_PARAMETERS, 0), controlTable.size());
@@ -84,6 +85,10 @@ TEST(LettoraControls, HostSeesTheTwentyNineControlsInOrder)
         EXPECT_EQ(callString(FF_GET_PARAM_GROUP, index), row.group);
         if (row.type == FF_TYPE_TEXT)
             EXPECT_EQ(callText(FF_GET_PARAMETER_DEFAULT, index), "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA");
+        else if (row.type == FF_TYPE_FILE)
+            EXPECT_STREQ(static_cast<const char*>(
+                             plugMain(FF_GET_PARAMETER_DEFAULT, hostcall::value(index), nullptr).PointerValue),
+                         "");
         else
             EXPECT_FLOAT_EQ(callFloat(FF_GET_PARAMETER_DEFAULT, index), row.defaultValue);
         GetRangeStruct range{index, {-7.0f, -7.0f}};
@@ -100,6 +105,16 @@ TEST(LettoraControls, HostSeesTheTwentyNineControlsInOrder)
             EXPECT_EQ(bitsFloat(elementValue.UIntValue), static_cast<float>(element));
         }
     }
+}
+
+TEST(LettoraControls, NamesFileOffersTextFilesInTheHostsPicker)
+{
+    constexpr uint32_t namesFile = 29;
+    ASSERT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, namesFile), 1u);
+    GetFileParameterExtensionStruct request{namesFile, 0};
+    const FFMixed extension = plugMain(FF_GET_FILE_PARAMETER_EXTENSION, hostcall::pointer(&request), nullptr);
+    EXPECT_STREQ(static_cast<const char*>(extension.PointerValue), "txt");
+    EXPECT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, 0), FF_FAIL) << "the Names text is no file";
 }
 
 // Controls a host leaves out of its panel: "Name Time" but for the timer, the twelve custom
@@ -145,7 +160,7 @@ TEST(LettoraControls, WithoutAnInstanceNameTimeAndTheCustomColoursStartHidden)
     ASSERT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
     // Asked before initialisation, the plug-in initialises itself first, like for all metadata.
     EXPECT_EQ(hiddenControls(nullptr), hiddenAtStart);
-    EXPECT_EQ(hostcall::visibility(29, nullptr), FF_FAIL);
+    EXPECT_EQ(hostcall::visibility(static_cast<uint32_t>(controlTable.size()), nullptr), FF_FAIL);
     int notAnInstance = 0;
     EXPECT_EQ(hostcall::visibility(0, &notAnInstance), FF_FAIL);
     EXPECT_EQ(hostcall::pendingEvents(nullptr), FF_FAIL);
@@ -246,7 +261,7 @@ TEST_F(LettoraInstance, HostWritesAreClampedToEachControlsRange)
     }
     EXPECT_EQ(hostcall::setText(instance, 0, "ANNA | BEN"), FF_SUCCESS);
     EXPECT_EQ(callText(FF_GET_PARAMETER, 0, instance), "ANNA | BEN");
-    EXPECT_EQ(hostcall::setFloat(instance, 29, 0.5f), FF_FAIL);
+    EXPECT_EQ(hostcall::setFloat(instance, static_cast<uint32_t>(controlTable.size()), 0.5f), FF_FAIL);
 }
 
 // The host's transport drives "Every Bar": tempo and bar phase arrive through

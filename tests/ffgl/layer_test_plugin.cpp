@@ -19,6 +19,7 @@ LayerTestPlugin::LayerTestPlugin()
     declareEvent("Trigger", "Motion");
     declareText("Caption", "hello", "Words");
     declareColor("Tint", 0.1f, 0.2f, 0.3f, "Colours");
+    declareFile("Playlist", playlistExtensions, "Words");
     showOnlyWhile({Shape, 2, Speed, 1});
     finishParameters();
 }

@@ -17,6 +17,9 @@ inline const char* const pluginName = "Layer Test";
 inline const char* const description = "An effect for the FFGL layer's tests.";
 inline const char* const about = "Qor FX tests";
 
+/// Extensions the file control offers.
+inline const char* const playlistExtensions[] = {"txt", "csv"};
+
 /// Host parameter indices of its controls, in declaration order.
 enum Control : uint32_t {
     Speed = 0,        ///< Float 0.2 to 10, default 1.5, group "Motion"; shown only while Shape is "C"
@@ -25,7 +28,8 @@ enum Control : uint32_t {
     Trigger = 3,      ///< Event, group "Motion"
     Caption = 4,      ///< Text "hello", group "Words"
     TintRed = 5,      ///< colour "Tint", group "Colours"; green and blue follow
-    ControlCount = 8, ///< host parameters in all
+    Playlist = 8,     ///< file, extensions "txt" and "csv", group "Words"
+    ControlCount = 9, ///< host parameters in all
 };
 
 /// The thumbnail's size and pixels, 0xRRGGBBAA, top row first.

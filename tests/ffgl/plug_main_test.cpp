@@ -70,7 +70,37 @@ TEST(PlugMain, MetadataBeforeAndAfterInitialisation)
     EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
     EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
     EXPECT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
-    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER_NAME, layertest::ControlCount - 1), "Tint_blue");
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER_NAME, layertest::TintRed + 2), "Tint_blue");
+}
+
+/// The extension FF_GET_FILE_PARAMETER_EXTENSION answers, or null.
+const char* fileExtension(uint32_t parameter, uint32_t extension)
+{
+    GetFileParameterExtensionStruct request{parameter, extension};
+    return static_cast<const char*>(plugMain(FF_GET_FILE_PARAMETER_EXTENSION, hostcall::pointer(&request), nullptr)
+                                        .PointerValue);
+}
+
+TEST(PlugMain, AFileParameterOffersItsExtensionsWithoutAnInstance)
+{
+    EXPECT_EQ(callValue(FF_GET_PARAMETER_TYPE, layertest::Playlist), FF_TYPE_FILE);
+    const auto* noFile = static_cast<const char*>(
+        plugMain(FF_GET_PARAMETER_DEFAULT, hostcall::value(layertest::Playlist), nullptr).PointerValue);
+    ASSERT_NE(noFile, nullptr);
+    EXPECT_STREQ(noFile, "") << "no file by default";
+    EXPECT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, layertest::Playlist), 2u);
+    EXPECT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, layertest::Caption), FF_FAIL) << "text is not a file";
+    const char* first = fileExtension(layertest::Playlist, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first, "txt");
+    EXPECT_STREQ(fileExtension(layertest::Playlist, 1), "csv");
+    EXPECT_EQ(fileExtension(layertest::Playlist, 2), nullptr);
+    EXPECT_EQ(fileExtension(layertest::Shape, 0), nullptr);
+    EXPECT_EQ(fileExtension(layertest::ControlCount, 0), nullptr);
+    // A host may keep the text: it outlives the prototype that answered.
+    ASSERT_EQ(callValue(FF_DEINITIALISE, 0), FF_SUCCESS);
+    EXPECT_STREQ(first, "txt");
+    EXPECT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
 }
 
 TEST(PlugMain, GroupNamesAreCopiedWithoutTerminator)
@@ -332,6 +362,17 @@ TEST_F(PlugMainInstance, ServesTheInstanceCodes)
     EXPECT_EQ(callRecord(FF_GET_PARAMETER_EVENTS, &events, instance), FF_SUCCESS);
     EXPECT_EQ(events.numEvents, 0u);
     EXPECT_EQ(callValue(FF_DISCONNECT, 0, instance), FF_SUCCESS);
+}
+
+TEST_F(PlugMainInstance, AFilePathTravelsAsText)
+{
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER, layertest::Playlist, instance), "");
+    const char* path = "C:\\Shows\\Z\xC3\xBCrich\\namen.txt";
+    ASSERT_EQ(hostcall::setText(instance, layertest::Playlist, path), FF_SUCCESS);
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER, layertest::Playlist, instance), path);
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER_DISPLAY, layertest::Playlist, instance), path);
+    ASSERT_EQ(hostcall::setText(instance, layertest::Playlist, ""), FF_SUCCESS);
+    EXPECT_EQ(hostcall::callText(FF_GET_PARAMETER, layertest::Playlist, instance), "");
 }
 
 TEST_F(PlugMainInstance, DeinstantiatedInstanceIsForgotten)

@@ -210,7 +210,10 @@ protected:
 TEST(TypedControls, OptionsReadAsTheirTypeColoursAsOneValue)
 {
     TypedPlugin plugin;
-    EXPECT_EQ(plugin.parameterRecord(plugin.pace.index).labels, (std::vector<std::string>{"Slow", "Steady", "Fast"}));
+    std::vector<std::string> labels;
+    for (const ffgl::ParamElement& element : plugin.GetParamInfo(static_cast<uint32_t>(plugin.pace.index))->elements)
+        labels.push_back(element.name);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Slow", "Steady", "Fast"}));
     EXPECT_EQ(plugin.value(plugin.pace), Pace::Steady);
     plugin.SetFloatParameter(static_cast<uint32_t>(plugin.pace.index), 1.6f);   // rounds to the nearest option
     EXPECT_EQ(plugin.value(plugin.pace), Pace::Fast);
@@ -229,6 +232,61 @@ TEST(TypedControls, OptionsReadAsTheirTypeColoursAsOneValue)
     EXPECT_TRUE(plugin.value(plugin.lit));
     plugin.SetFloatParameter(static_cast<uint32_t>(plugin.level.index), 5.0f);
     EXPECT_FLOAT_EQ(plugin.value(plugin.level), 2.0f);
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* listExtensions[] = {"txt"};
+
+/// A text and a file control side by side.
+class FilePlugin : public fx::FxPlugin {
+public:
+    FilePlugin()
+    {
+        words = declareText("Words", "a b", "Names");
+        list = declareFile("List", listExtensions, "Names");
+        finishParameters();
+    }
+
+    using fx::FxPlugin::path;
+    using fx::FxPlugin::pathRevision;
+
+    fx::TextControl words;   ///< text
+    fx::FileControl list;    ///< file
+
+protected:
+    bool onInitGL() override { return true; }
+    void onDeInitGL() override {}
+    void onRender(const fx::FrameInfo&) override {}
+};
+
+TEST(FileControl, DeclaredEmptyWithItsExtensionsAndReadAsAPath)
+{
+    FilePlugin plugin;
+    const auto index = static_cast<uint32_t>(plugin.list.index);
+    const ffgl::ParamInfo* info = plugin.GetParamInfo(index);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->type, ffgl::FF_TYPE_FILE);
+    EXPECT_EQ(info->defaultText, "");
+    EXPECT_EQ(info->group, "Names");
+    ASSERT_EQ(info->fileExtensions.size(), 1u);
+    EXPECT_STREQ(info->fileExtensions[0], "txt");
+    EXPECT_TRUE(plugin.IsTextParam(index));
+
+    EXPECT_EQ(plugin.path(plugin.list), "");
+    const uint64_t start = plugin.pathRevision(plugin.list);
+    ASSERT_EQ(plugin.SetTextParameter(index, "/shows/names.txt"), ffgl::FF_SUCCESS);
+    EXPECT_EQ(plugin.path(plugin.list), "/shows/names.txt");
+    EXPECT_STREQ(plugin.GetParameterDisplay(index), "/shows/names.txt");
+    EXPECT_EQ(plugin.pathRevision(plugin.list), start + 1);
+    // Hosts that send every value every frame send the same path again: no change.
+    ASSERT_EQ(plugin.SetTextParameter(index, "/shows/names.txt"), ffgl::FF_SUCCESS);
+    EXPECT_EQ(plugin.pathRevision(plugin.list), start + 1);
+    ASSERT_EQ(plugin.SetTextParameter(index, ""), ffgl::FF_SUCCESS);
+    EXPECT_EQ(plugin.path(plugin.list), "");
+    EXPECT_EQ(plugin.pathRevision(plugin.list), start + 2);
 }
 
 } // namespace

@@ -1,22 +1,26 @@
-// The real effect module through the headless host: identity and the 29
+// The real effect module through the headless host: identity and the 30
 // controls as a host reads them, a strict render with option labels, and what
 // a host's browser and panel take from it: the thumbnail, which controls show
 // when, and the event queue.
 
 #include "ffgl/ffgl_abi.h"
 #include "gl/gl_loader.h"
+#include "host/camera_stand_in.h"
 #include "host/gl_context.h"
 #include "context_suite.h"
 #include "host/image_files.h"
 #include "host/plugin_host.h"
 #include "host/visibility_probe.h"
 #include "run_process.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -75,6 +79,7 @@ const ControlRow controls[] = {
     {"Outside Light_green", green, 0.1f, 0, 1, "Custom Colors", 0},
     {"Outside Light_blue", blue, 0.12f, 0, 1, "Custom Colors", 0},
     {"Mix", standard, 1.0f, 0, 1, "Output", 0},
+    {"Names File", ffgl::FF_TYPE_FILE, 0, 0, 1, "Names", 0},
 };
 
 TEST(LettoraModule, HostReadsIdentityAndTheControlTable)
@@ -105,7 +110,7 @@ TEST(LettoraModule, HostReadsIdentityAndTheControlTable)
         EXPECT_EQ(parameter.type, row.type);
         EXPECT_EQ(parameter.group, row.group);
         EXPECT_EQ(parameter.elements.size(), row.labels);
-        if (row.type == text)
+        if (row.type == text || row.type == ffgl::FF_TYPE_FILE)
             continue;
         EXPECT_FLOAT_EQ(parameter.defaultValue, row.defaultValue);
         EXPECT_FLOAT_EQ(parameter.min, row.min);
@@ -114,6 +119,7 @@ TEST(LettoraModule, HostReadsIdentityAndTheControlTable)
             EXPECT_FLOAT_EQ(parameter.elements[element].value, static_cast<float>(element));
     }
     EXPECT_EQ(metadata.parameters[0].defaultText, "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA");
+    EXPECT_EQ(metadata.parameters[29].defaultText, "");
     EXPECT_EQ(metadata.parameters[7].elements[4].name, "Neon Outline");
     EXPECT_EQ(metadata.parameters[1].elements[4].name, "Manual (Next Name)");
 }
@@ -281,6 +287,78 @@ TEST_F(LettoraPanel, ProbeFindsWhichChoiceShowsWhichControl)
         else
             EXPECT_EQ(text, "always");
     }
+}
+
+} // namespace
+
+namespace {
+
+/// Frames until the output is `expected`; false when it never was within a generous bound
+/// (the module looks at its file about once a second, off the host's thread).
+bool framesUntilPicture(host::PluginHost& plugin, const host::Image& expected)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    host::Image shown;
+    std::string error;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (!plugin.processFrame(error))
+            return false;
+        plugin.readOutput(shown);
+        if (shown.rgba == expected.rgba)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(LettoraPanel, ANamesFileReachesTheWallThroughTheStrictHost)
+{
+    const host::ParameterInfo& file = plugin.metadata().parameters[29];
+    EXPECT_EQ(file.fileExtensions, std::vector<std::string>{"txt"});
+    std::string error;
+    plugin.setInput(host::makeCameraStandIn(64, 36));
+    set("Names", "ZO\xC3\x8B");
+    ASSERT_TRUE(plugin.processFrame(error)) << error;
+    host::Image expected;
+    plugin.readOutput(expected);
+
+    testfiles::ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder / "names.txt";
+    testfiles::writeFile(path, "  Zo\xC3\xAB\r\n");
+    set("Names", "OTHER");
+    set("Names File", path);
+    EXPECT_TRUE(framesUntilPicture(plugin, expected)) << "the file's name never reached the wall";
+}
+
+TEST_F(LettoraPanel, AFolderAsNamesFileIsReportedOnceInTheHostsLog)
+{
+    testfiles::ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    host::clearPluginLogLines();
+    plugin.setInput(host::makeCameraStandIn(64, 36));
+    set("Names File", folder.path);
+    std::string error;
+    const std::string reported = "[QorFX] names file \"" + folder.path + "\" is a folder, not a text file";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto lines = [&] {
+        size_t count = 0;
+        for (const std::string& line : host::pluginLogLines())
+            count += line.rfind(reported, 0) == 0 ? 1 : 0;
+        return count;
+    };
+    while (lines() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        ASSERT_TRUE(plugin.processFrame(error)) << error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // A few more checks of the same folder, the path sent again as some hosts do: no new line.
+    const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < later) {
+        set("Names File", folder.path);
+        ASSERT_TRUE(plugin.processFrame(error)) << error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(lines(), 1u);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // DLL's visibility answers and event queue), hands over the committed
 // thumbnail, sends its failure lines to the host's log, renders on a WGL core
 // context with the strict checks clean, and draws the same picture as the
-// native Linux module.
+// native Linux module; it reads a names file from a folder with an accented
+// name and refuses a device given as one.
 
 #include "host/image_files.h"
 #include "run_process.h"
@@ -36,6 +37,10 @@ class WineRenderTest : public ::testing::Test {
 protected:
     /// Renders one setting with the Windows tool and DLL and with the native module, and compares.
     void compareWithNative(const std::vector<std::string>& smoke);
+    /// Renders with the Windows tool and DLL and with the native module, each with its own
+    /// settings after the common ones, and expects the same picture.
+    void compareWithNative(const std::vector<std::string>& common, const std::vector<std::string>& windowsOnly,
+                           const std::vector<std::string>& nativeOnly);
 
     static void SetUpTestSuite()
     {
@@ -223,6 +228,35 @@ const std::vector<std::vector<std::string>> smokeSettings = {
      "--set", "LED Dots=1", "--set", "Font=Black Ops One"},
 };
 
+TEST_F(WineRenderTest, DllReadsANamesFileInAFolderWithAnAccentedName)
+{
+    // The folder's name leaves the tool in the system's code page (Wine converts the
+    // command line), the file's names are UTF-16 as Notepad writes them: the DLL must
+    // open the path through the wide-character API and show the names like the text would.
+    const fs::path folder = work / "Shows" / "Z\xC3\xBCrich";
+    fs::create_directories(folder);
+    const char16_t names[] = u"\uFEFFZ\u00FCrich Team\r\nBern\r\n";
+    std::FILE* file = std::fopen((folder / "namen.txt").string().c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    for (const char16_t* unit = names; *unit != 0; ++unit) {
+        std::fputc(*unit & 0xFF, file);
+        std::fputc(*unit >> 8, file);
+    }
+    std::fclose(file);
+    compareWithNative({"--frames", "3", "--set", "Look=Neon Outline"},
+                      {"--set", "Names File=" + windowsPath(folder / "namen.txt")},
+                      {"--set", "Names=Z\xC3\xBCrich Team|Bern"});
+}
+
+TEST_F(WineRenderTest, DllRefusesADeviceAsANamesFileWithoutHanging)
+{
+    const hosttest::ProcessResult windows =
+        runWindowsTool({"--size", "64x36", "--set", "Names File=CON", "--output", windowsPath(work / "device-as-names.png")});
+    ASSERT_EQ(windows.exitCode, 0) << windows.err;
+    EXPECT_NE(windows.err.find("[plug-in log] [QorFX] names file \"CON\" is a device or pipe"), std::string::npos)
+        << windows.err;
+}
+
 TEST_F(WineRenderTest, RendersOnACoreContextLikeTheNativeModule)
 {
     for (const std::vector<std::string>& smoke : smokeSettings)
@@ -231,20 +265,30 @@ TEST_F(WineRenderTest, RendersOnACoreContextLikeTheNativeModule)
 
 void WineRenderTest::compareWithNative(const std::vector<std::string>& smoke)
 {
+    compareWithNative(smoke, {}, {});
+}
+
+void WineRenderTest::compareWithNative(const std::vector<std::string>& common,
+                                       const std::vector<std::string>& windowsOnly,
+                                       const std::vector<std::string>& nativeOnly)
+{
     std::string described;
-    for (const std::string& word : smoke)
+    for (const std::string& word : common)
         described += word + " ";
     SCOPED_TRACE(described);
     std::vector<std::string> settings = {"--size", "320x180", "--fps", "30"};
-    settings.insert(settings.end(), smoke.begin(), smoke.end());
+    settings.insert(settings.end(), common.begin(), common.end());
     std::vector<std::string> windowsArguments = settings;
+    windowsArguments.insert(windowsArguments.end(), windowsOnly.begin(), windowsOnly.end());
     windowsArguments.insert(windowsArguments.end(), {"--output", windowsPath(work / "windows.png")});
     const hosttest::ProcessResult windows = runWindowsTool(windowsArguments);
     ASSERT_EQ(windows.exitCode, 0) << windows.out << windows.err;
     EXPECT_NE(windows.out.find("Core Profile"), std::string::npos) << windows.out;
     EXPECT_EQ(windows.err.find("contract violation"), std::string::npos) << windows.err;
+    EXPECT_EQ(windows.err.find("[QorFX] names file"), std::string::npos) << windows.err;
 
     std::vector<std::string> nativeArguments = settings;
+    nativeArguments.insert(nativeArguments.end(), nativeOnly.begin(), nativeOnly.end());
     nativeArguments.insert(nativeArguments.end(), {"--output", (work / "native.png").string()});
     const hosttest::ProcessResult native = runNativeTool(nativeArguments);
     ASSERT_EQ(native.exitCode, 0) << native.err;

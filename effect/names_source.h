@@ -1,0 +1,40 @@
+#pragma once
+// Where the shown names come from: the "Names" text, or, while "Names File"
+// holds a path and the file has been read, the file's names. The file is read
+// by the process's watcher thread; a frame only takes a list that is complete.
+
+#include "effect/name_scheduler.h"
+#include "names_file/names_file_watcher.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lettora {
+
+/// One control's text with its revision (a count of accepted changes).
+struct RevisedText {
+    const std::string& text;   ///< the control's text
+    uint64_t revision;         ///< its revision
+};
+
+/// The names of one instance, from its text or its file.
+class NamesSource {
+public:
+    /// Once per frame: follows the file's path when it changed (an empty one returns to
+    /// the text), takes a newly read list, and refreshes the schedule from the file's
+    /// list when there is one, else from the text. Allocates only when the text changed: a
+    /// file's list is swapped in, and one no longer shown is freed by the watcher's thread.
+    void refresh(NameSchedule& schedule, const RevisedText& names, const RevisedText& filePath, bool uppercase);
+    /// Whether the names come from a file now.
+    bool fromFile() const { return fileList != nullptr; }
+
+private:
+    namesfile::NamesFileSource file;                   ///< the link to the watcher
+    std::shared_ptr<namesfile::NamesList> fileList;    ///< the list shown, null while on the text
+    bool shownUppercase = true;                        ///< which casing of fileList the schedule holds
+    uint64_t followedRevision = 0;                     ///< path revision handed to the watcher
+    uint64_t fileGeneration = 0;                       ///< lists taken so far
+};
+
+} // namespace lettora
