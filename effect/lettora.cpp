@@ -13,7 +13,6 @@ namespace lettora {
 Lettora::Lettora()
 {
     declareControls();
-    reserveShadingPlan(plan);
 }
 
 bool Lettora::onInitGL()
@@ -122,6 +121,7 @@ void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, 
     outProgram.setFloat("uContrast", value(control.contrast));
     outProgram.setInt("uMode", static_cast<int32_t>(look.mode));
     outProgram.setFloat("uFlash", flash * 0.6f);
+    const ShadingPlan& plan = planner.plan();
     if (plan.backgroundWhole) {
         drawState.drawFullScreen();
         return;
@@ -137,9 +137,10 @@ void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, 
 bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
     placed.clear();
-    planEverything(placed, plan);
-    if (font.texture == 0)
+    if (font.texture == 0) {
+        planner.planWhole(placed);
         return false;
+    }
     NameGlyphFrame placing;
     placing.width = static_cast<float>(frame.outputWidth);
     placing.height = static_cast<float>(frame.outputHeight);
@@ -149,8 +150,10 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     placing.transition = letterTransition(value(control.transition), names.changeCount, names.nameAge);
     placing.nameAge = names.nameAge;
     const std::u32string& name = names.names[static_cast<size_t>(names.nameIndex)];
-    if (!buildNameGlyphs(name, font, placing, nameScratch, placed))
+    if (!buildNameGlyphs(name, font, placing, nameScratch, placed)) {
+        planner.planWhole(placed);
         return false;
+    }
 
     glyphMesh.clearVertices();
     for (const PlacedGlyph& glyph : placed) {
@@ -170,9 +173,9 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     if (trimShading && drawState.scissorFree()) {
         const ShadingFrame shading{static_cast<int32_t>(frame.outputWidth), static_cast<int32_t>(frame.outputHeight),
                                    look.mode == LookMode::NeonOutline};
-        planShading(placed, font, glyphCells.get(), shading, plan);
+        planner.planTrimmed(placed, font, glyphCells.get(), shading);
     } else {
-        planEverything(placed, plan);
+        planner.planWhole(placed);
     }
     return true;
 }
@@ -195,6 +198,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
 {
     const float width = static_cast<float>(frame.outputWidth);
     const float height = static_cast<float>(frame.outputHeight);
+    const ShadingPlan& plan = planner.plan();
     textProgram.use();
     drawState.bindTexture(0, font.texture);
     setAtlasMipmapped(!plan.atlasMagnified);
@@ -238,8 +242,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
         drawRun();
         if (shading.cover == GlyphCover::Skip)
             continue;
-        for (uint32_t r = shading.firstRect; r < shading.firstRect + shading.rectCount; ++r) {
-            const PixelRect& rect = plan.glyphRects[r];
+        for (const PixelRect& rect : plan.rectsOf(i)) {
             drawState.scissorTo(frame.outputX + rect.x, frame.outputY + rect.y, rect.width, rect.height);
             glyphMesh.drawQuads(i, 1);
         }

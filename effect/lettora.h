@@ -66,7 +66,7 @@ public:
     /// The mix pass's program, "nc_mix".
     const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
     /// The plan the passes drew the last frame with.
-    const ShadingPlan& shadingPlan() const { return plan; }
+    const ShadingPlan& shadingPlan() const { return planner.plan(); }
 
     /// Whether the passes shade only where the letters can change a pixel (the
     /// default) or every glyph quad whole and the background everywhere. The
@@ -90,7 +90,7 @@ protected:
     FrameLook frameLook() const;
     /// How far this frame's transition whitens the letters.
     float frameFlash() const;
-    /// Measures, fits and places the shown name, uploads its glyph quads and
+    /// Lays out, fits and places the shown name, uploads its glyph quads and
     /// plans both passes; false when there are no letters to draw.
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     /// Pass 1: the background.
@@ -119,7 +119,7 @@ private:
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
-    ShadingPlan plan;                        ///< what the passes shade this frame
+    ShadingPlanner planner;                  ///< plans what the passes shade, once a frame
     bool atlasMipmapped = false;             ///< the atlas sampler's minifying filter reads mipmaps
     bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
