@@ -30,6 +30,7 @@ namespace {
 constexpr double frameBudget60 = 1.0 / 60.0;
 /// The targets the run is judged against.
 constexpr double targetEffectRatio = 3.5;       ///< effect / pass-through at 1920x1080
+constexpr double targetLookRatio = 3.2;         ///< effect / pass-through at 1920x1080 in every look
 constexpr double targetLongNameRatio = 1.6;     ///< a 1024-letter name / the default names, per frame
 constexpr double targetDecodeSeconds = 0.010;   ///< decoding one atlas
 constexpr int longNameLetters = 1024;
@@ -43,6 +44,7 @@ struct BenchOptions {
     bool compareOnly = false; ///< only the 1920x1080 comparison, for trying settings quickly
     bool coldShaderCache = false;   ///< Mesa's on-disk shader cache off: every compile really compiles
     bool passesOnly = false;  ///< only the per-pass costs of the built-in effect, for trying settings quickly
+    bool looksOnly = false;   ///< only the comparison of every look at 1920x1080
 };
 
 /// Sums over a run of frames.
@@ -188,6 +190,46 @@ bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& st
                 static_cast<unsigned long long>(effect.allocations),
                 static_cast<double>(effect.allocations) / effect.frames);
     return true;
+}
+
+/// Every look against the pass-through at 1920x1080, one row each, interleaved
+/// in rounds like compareAtSize; the look is set back afterwards. Returns the
+/// highest ratio (wall or processor time), or -1 when a frame failed.
+double compareLooks(Bench& bench, int frames)
+{
+    const std::vector<host::ParameterInfo>& parameters = bench.plugin.metadata().parameters;
+    const int lookIndex = host::findParameter(parameters, "Look");
+    if (lookIndex < 0 || !resizeTo(bench, 1920, 1080))
+        return -1;
+    const host::ParameterInfo& look = parameters[static_cast<std::size_t>(lookIndex)];
+    constexpr int rounds = 2;
+    const int perRound = std::max(2, frames / rounds);
+    std::printf("\nEvery look at 1920x1080, %d frames each, interleaved with as many pass-through copies\n",
+                perRound * rounds);
+    std::printf("  %-16s %22s %18s %12s %16s\n", "look", "effect / pass-through", "in processor time",
+                "ms in call", "thread CPU ms");
+    std::string error;
+    double worst = 0;
+    for (const host::OptionElement& option : look.elements) {
+        bench.plugin.setParameter(look.index, option.value, error);
+        FrameTotals warmUp;
+        if (!runBlock(bench, true, 3, warmUp))
+            return -1;
+        FrameTotals effect;
+        FrameTotals reference;
+        for (int round = 0; round < rounds; ++round) {
+            if (!runBlock(bench, true, perRound, effect))
+                return -1;
+            runBlock(bench, false, perRound, reference);
+        }
+        const double ratio = (reference.frames / reference.wall) / (effect.frames / effect.wall);
+        const double cpuRatio = effect.processCpu / reference.processCpu;
+        std::printf("  %-16s %22.2f %18.2f %12.2f %16.2f\n", option.name.c_str(), ratio, cpuRatio,
+                    1e3 * effect.insideCall / effect.frames, 1e3 * effect.threadCpu / effect.frames);
+        worst = std::max({worst, ratio, cpuRatio});
+    }
+    bench.plugin.setParameter(look.index, look.defaultValue, error);
+    return worst;
 }
 
 /// Wall and processor time of single finished frames.
@@ -457,6 +499,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.coldShaderCache = true;
         } else if (argument == "--passes-only") {
             options.passesOnly = true;
+        } else if (argument == "--looks-only") {
+            options.looksOnly = true;
         } else {
             std::fprintf(stderr,
                          "usage: effect_frame_bench --module PATH [--frames N] [--set NAME=VALUE]... [--check]\n"
@@ -465,6 +509,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
                          "  --check     only the allocation checks, at 320x180; status 1 when a steady frame allocates\n"
                          "  --compare-only  only the 1920x1080 comparison with the pass-through\n"
                          "  --passes-only   only the per-pass costs, whole quads against trimmed ones\n"
+                         "  --looks-only    only every look against the pass-through at 1920x1080\n"
                          "  --cold-shader-cache  Mesa's on-disk shader cache off, so that shaders compile as on a\n"
                          "              host's first run\n");
             return false;
@@ -570,6 +615,13 @@ int run(const BenchOptions& options)
         context.destroy();
         return measured ? 0 : 1;
     }
+    if (options.looksOnly) {
+        const double worstLook = compareLooks(bench, options.frames / 3);
+        bench.reference.release();
+        bench.plugin.unload();
+        context.destroy();
+        return worstLook >= 0 ? 0 : 1;
+    }
     if (options.compareOnly) {
         const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd);
         bench.reference.release();
@@ -578,8 +630,12 @@ int run(const BenchOptions& options)
         return compared ? 0 : 1;
     }
     if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd) ||
-        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k, cpuRatio4k) ||
-        !resizeTo(bench, 1920, 1080)) {
+        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k, cpuRatio4k)) {
+        bench.plugin.unload();
+        return 1;
+    }
+    const double worstLook = compareLooks(bench, options.frames / 3);
+    if (worstLook < 0) {
         bench.plugin.unload();
         return 1;
     }
@@ -635,6 +691,8 @@ int run(const BenchOptions& options)
     std::printf("\nTargets:\n");
     std::printf("  effect / pass-through at 1920x1080: %.2f wall, %.2f processor time (at most %.1f): %s\n", ratioHd,
                 cpuRatioHd, targetEffectRatio, verdict(ratioHd <= targetEffectRatio && cpuRatioHd <= targetEffectRatio));
+    std::printf("  every look, effect / pass-through at 1920x1080: at most %.2f (at most %.1f): %s\n", worstLook,
+                targetLookRatio, verdict(worstLook <= targetLookRatio));
     std::printf("  %d-letter name / default names per frame: %.2f wall, %.2f processor time (at most %.1f): %s\n",
                 longNameLetters, longWall, longCpu, targetLongNameRatio,
                 verdict(longWall <= targetLongNameRatio && longCpu <= targetLongNameRatio));

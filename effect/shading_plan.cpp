@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace lettora {
@@ -85,6 +86,7 @@ constexpr std::size_t cellsAcross = 256;
 /// Cell thresholds of one glyph, in levels of an 8-bit channel.
 struct Thresholds {
     float ink;     ///< a cell whose highest median exceeds this may get alpha above 0
+    float blank;   ///< ...unless its lowest median exceeds this: alpha 0 everywhere (above 255: never)
     float solid;   ///< a cell whose lowest median reaches this gets alpha 1 everywhere (above 255: never)
 };
 
@@ -94,14 +96,18 @@ Thresholds thresholdsFor(float pxRange, float pixelsPerTexelX, float pixelsPerTe
 {
     const float range = std::max(
         screenRangeHalf * pxRange * (pixelsPerTexelX + pixelsPerTexelY) * screenRangeSafety, leastScreenRange);
-    float reach = coverageReach / range;
-    float solid = (edgeMedian + coverageReach / range) * 255.0f + medianMargin;
-    if (frame.outline) {
-        const float outlineWidth = std::max(static_cast<float>(frame.height) * outlineWidthPerRow, outlineLeastWidth);
-        reach = std::max((outlineWidth * 0.5f + outlineCoverageReach) / range, glowReachRanges);
-        solid = neverReached;
+    if (!frame.outline) {
+        // Filled letters: ink from half a pixel outside the edge, solid from half a pixel inside.
+        const float reach = coverageReach / range;
+        return Thresholds{(edgeMedian - reach) * 255.0f - medianMargin, neverReached,
+                          (edgeMedian + reach) * 255.0f + medianMargin};
     }
-    return Thresholds{(edgeMedian - reach) * 255.0f - medianMargin, solid};
+    // The outline and its glow come from |sd|: a band as wide on both sides
+    // of the edge, alpha 0 beyond it inside as well as outside, never alpha 1 over a cell.
+    const float outlineWidth = std::max(static_cast<float>(frame.height) * outlineWidthPerRow, outlineLeastWidth);
+    const float reach = std::max((outlineWidth * 0.5f + outlineCoverageReach) / range, glowReachRanges);
+    return Thresholds{(edgeMedian - reach) * 255.0f - medianMargin, (edgeMedian + reach) * 255.0f + medianMargin,
+                      neverReached};
 }
 
 /// The cell grid of the glyph a placed quad shows, filled; null when the cells do not describe it.
@@ -218,15 +224,17 @@ bool widenGroup(std::vector<Span>& group, const std::vector<Span>& row, int32_t 
     return true;
 }
 
-/// The scissor rectangles of one glyph's cells above the ink threshold.
-void planGlyphRects(const text::GlyphCells& cells, const text::GlyphCellGrid& grid, float inkThreshold,
+/// The scissor rectangles of one glyph's cells that may get alpha above 0.
+void planGlyphRects(const text::GlyphCells& cells, const text::GlyphCellGrid& grid, const Thresholds& thresholds,
                     const ShadingFrame& frame, ShadingScratch& scratch, std::vector<PixelRect>& out)
 {
     auto spansOfRow = [&](int32_t row, int32_t, std::vector<Span>& spans) {
-        const uint8_t* highest = cells.highest.get() + grid.firstCell +
-                                 static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
+        const std::size_t rowStart = grid.firstCell + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
+        const uint8_t* highest = cells.highest.get() + rowStart;
+        const uint8_t* lowest = cells.lowest.get() + rowStart;
         for (int32_t column = 0; column < grid.columns; ++column) {
-            if (static_cast<float>(highest[column]) <= inkThreshold)
+            if (static_cast<float>(highest[column]) <= thresholds.ink ||
+                static_cast<float>(lowest[column]) > thresholds.blank)
                 continue;
             if (!spans.empty() && pixelsBetween(scratch.columnEdges, spans.back().end, column) < gapPixels)
                 spans.back().end = column + 1;
@@ -296,6 +304,29 @@ void boundRects(std::vector<PixelRect>& rects, uint32_t first)
     rects.push_back(bounds);
 }
 
+/// What drawing one glyph's rectangles [first, end of `rects`) costs, in
+/// pixels: their area, and for each rectangle the pixels a merge may add to
+/// save one; past maximumGlyphRects, their bounding rectangle.
+int64_t rectsCost(const std::vector<PixelRect>& rects, std::size_t first)
+{
+    int64_t cost = 0;
+    int32_t x0 = INT32_MAX;
+    int32_t y0 = INT32_MAX;
+    int32_t x1 = INT32_MIN;
+    int32_t y1 = INT32_MIN;
+    for (std::size_t i = first; i < rects.size(); ++i) {
+        const PixelRect& rect = rects[i];
+        cost += static_cast<int64_t>(rect.width) * rect.height + mergePixels;
+        x0 = std::min(x0, rect.x);
+        y0 = std::min(y0, rect.y);
+        x1 = std::max(x1, rect.x + rect.width);
+        y1 = std::max(y1, rect.y + rect.height);
+    }
+    if (rects.size() - first > maximumGlyphRects)
+        return static_cast<int64_t>(x1 - x0) * (y1 - y0) + mergePixels;
+    return cost;
+}
+
 /// Plans one glyph; returns false when its quad is not drawn magnified.
 bool planGlyph(const PlacedGlyph& glyph, const text::FontAtlas& font, text::GlyphCells* cells,
                const ShadingFrame& frame, ShadingPlan& plan, ShadingScratch& scratch, GlyphShading& shading)
@@ -323,7 +354,19 @@ bool planGlyph(const PlacedGlyph& glyph, const text::FontAtlas& font, text::Glyp
     const Thresholds thresholds = thresholdsFor(font.pxRange, pixelsPerTexelX, pixelsPerTexelY, frame);
 
     shading.firstRect = static_cast<uint32_t>(plan.glyphRects.size());
-    planGlyphRects(*cells, *grid, thresholds.ink, frame, scratch, plan.glyphRects);
+    planGlyphRects(*cells, *grid, thresholds, frame, scratch, plan.glyphRects);
+    if (thresholds.blank <= 255.0f) {
+        // Leaving the inside out splits rows into more spans, so more
+        // rectangles; keep the hollow plan only where it is the cheaper one.
+        Thresholds filled = thresholds;
+        filled.blank = neverReached;
+        scratch.filledRects.clear();
+        planGlyphRects(*cells, *grid, filled, frame, scratch, scratch.filledRects);
+        if (rectsCost(scratch.filledRects, 0) <= rectsCost(plan.glyphRects, shading.firstRect)) {
+            plan.glyphRects.resize(shading.firstRect);
+            plan.glyphRects.insert(plan.glyphRects.end(), scratch.filledRects.begin(), scratch.filledRects.end());
+        }
+    }
     shading.rectCount = static_cast<uint32_t>(plan.glyphRects.size()) - shading.firstRect;
     if (shading.rectCount == 0) {
         shading.cover = GlyphCover::Skip;
@@ -466,6 +509,7 @@ ShadingPlanner::ShadingPlanner()
     // the scheduler moves on to a name with more rectangles.
     result.glyphs.reserve(everydayGlyphs);
     result.glyphRects.reserve(everydayGlyphs * 16);
+    scratch.filledRects.reserve(maximumGlyphRects * 4);
     result.backgroundRects.reserve(maximumBackgroundRects + cellsAcross);
     scratch.solidRects.reserve(everydayGlyphs * 16);
     scratch.columnEdges.reserve(cellsAcross + 1);

@@ -83,6 +83,7 @@ struct Span {
 /// The lists a planner works in between its answers.
 struct ShadingScratch {
     std::vector<PixelRect> solidRects;    ///< pixels some glyph covers with alpha 1
+    std::vector<PixelRect> filledRects;   ///< one glyph's rectangles with its inside shaded, to weigh against leaving it out
     std::vector<int32_t> columnEdges;     ///< pixel edges of the cell columns of the glyph being planned
     std::vector<int32_t> rowEdges;        ///< pixel edges of its cell rows
     std::vector<Span> rowSpans;           ///< the spans of the row being grouped

@@ -43,6 +43,7 @@ struct PlanCase {
     float wipe;              ///< transition wipe progress
     bool glitch;             ///< transition glitch
     bool backgroundCut;      ///< the background pass leaves pixels out
+    bool hollowOutline = false;   ///< the outline look leaves out inner pixels (strokes far wider than its band)
 };
 
 std::ostream& operator<<(std::ostream& out, const PlanCase& c)
@@ -60,6 +61,7 @@ const PlanCase planCases[] = {
     {"half wiped, outline", U"BELKA", 360, 200, lettora::FitStretch, 0.03f, true, 5, 1.0f, 0.5f, false, false},
     {"small: the atlas is minified", U"ZAVIK", 64, 36, lettora::FitStretch, 0.03f, false, 0, 1.0f, 1.0f, false, false},
     {"missing character drawn as ?", U"A\u4E00B", 300, 200, lettora::FitStretch, 0.03f, false, 6, 1.0f, 1.0f, false, false},
+    {"heavy letters, outline look", U"IH", 480, 270, lettora::FitStretch, 0.03f, true, 5, 1.0f, 1.0f, false, false, true},
 };
 
 class ShadingPlanCase : public ::testing::TestWithParam<PlanCase> {
@@ -223,6 +225,30 @@ TEST_P(ShadingPlanCase, WhatIsTrimmedAndWhatIsNot)
     if (c.wipe < 1.0f || c.fit == lettora::FitHeight) {
         EXPECT_GT(skipped, 0u);
     }
+}
+
+TEST_P(ShadingPlanCase, TheOutlineLeavesOutTheInsideBeyondItsBand)
+{
+    if (!GetParam().hollowOutline)
+        return;
+    // Pixels inside a drawn glyph where neither the outline nor its glow reaches.
+    int leftOut = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (plan().glyphs[i].cover != lettora::GlyphCover::Rects)
+            continue;
+        const lettora::PixelRects rects = plan().rectsOf(i);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                float sd = 0, alpha = 0;
+                if (!shade(placed[i], x, y, sd, alpha) || sd <= 0.0f || alpha > 0.0f)
+                    continue;
+                bool inRects = false;
+                for (const lettora::PixelRect& rect : rects)
+                    inRects = inRects || inside(rect, x, y);
+                leftOut += inRects ? 0 : 1;
+            }
+    }
+    EXPECT_GT(leftOut, 0) << "the outline look shades the whole inside of its letters";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShadingPlanCase, ::testing::ValuesIn(planCases));
