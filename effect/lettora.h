@@ -61,6 +61,8 @@ public:
     const text::FontAtlas& loadedFont() const { return font; }
     /// The background pass's program, "nc_out".
     const gl::ShaderProgram& backgroundProgram() const { return outProgram; }
+    /// The same pass drawing a batch of scissor rectangles per draw call, "nc_out_batched".
+    const gl::ShaderProgram& batchedBackgroundProgram() const { return outBatchProgram; }
     /// The letter pass's program, "nc_text".
     const gl::ShaderProgram& letterProgram() const { return textProgram; }
     /// The mix pass's program, "nc_mix".
@@ -104,6 +106,12 @@ protected:
 
 private:
     void declareControls();
+    /// The background's uniforms of this frame, on `program` (current).
+    void setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
+                               float flash);
+    /// Cuts the next draw by rects[0, count) (at most scissorBatchSize) in the program's viewports.
+    void scissorToBatch(gl::ShaderProgram& program, const PixelRect* rects, std::size_t count,
+                        const fx::FrameInfo& frame);
     /// Lets the atlas sampler read mipmaps (generating them on first need) or,
     /// when every glyph is magnified, level 0 alone. The atlas is bound on the active unit.
     void setAtlasMipmapped(bool mipmapped);
@@ -111,6 +119,7 @@ private:
     Controls control;                        ///< the declared controls
     NameSchedule names;                      ///< name list and scheduler state
     gl::ShaderProgram outProgram;            ///< "nc_out", background pass
+    gl::ShaderProgram outBatchProgram;       ///< "nc_out_batched", background pass through batches of rectangles
     gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::TextRenderer glyphMesh;            ///< glyph quads of the current frame
@@ -123,6 +132,7 @@ private:
     bool atlasMipmapped = false;             ///< the atlas sampler's minifying filter reads mipmaps
     bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
+    std::vector<int32_t> scissorBoxes;       ///< one batch of background rectangles in window pixels, reused
 };
 
 } // namespace lettora
