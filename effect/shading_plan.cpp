@@ -53,14 +53,16 @@ constexpr float medianMargin = 2.0f;
 constexpr float neverReached = 1000.0f;
 
 // ---- What a rectangle is worth. These are weighed for llvmpipe, where a draw
-// call costs about as much as shading a few hundred pixels.
+// call costs about as much as shading a few hundred pixels and the host's
+// thread a few microseconds. A glyph's rectangle takes a draw call of its own;
+// the background draws up to 16 rectangles per call, so its rectangles are cheap.
 
 /// A gap without ink narrower than this within a row of cells is shaded
 /// rather than cut out: another draw call costs more than its pixels.
-constexpr int32_t gapPixels = 24;
+constexpr int32_t gapPixels = 64;
 /// A row of cells joins the rectangles of the rows below it when that shades
 /// at most this many more pixels.
-constexpr int64_t mergePixels = 1024;
+constexpr int64_t mergePixels = 2048;
 /// A glyph that would need more rectangles is drawn within their bounding rectangle.
 constexpr uint32_t maximumGlyphRects = 48;
 /// A glyph's full-alpha area beyond this many rectangles is not left out of the background.
@@ -68,14 +70,14 @@ constexpr std::size_t maximumSolidRects = 64;
 /// The background is planned in bands of this many rows...
 constexpr int32_t bandRows = 16;
 /// ...with the edges of what it leaves out moved inward to multiples of this many columns...
-constexpr int32_t bandColumnStep = 16;
+constexpr int32_t bandColumnStep = 4;
 /// ...and nothing left out narrower than this.
-constexpr int32_t minimumSkipColumns = 32;
+constexpr int32_t minimumSkipColumns = 8;
 /// A band joins the rectangles of the bands below when that draws at most
-/// this many more background pixels (cheaper than the draw calls it saves).
-constexpr int64_t backgroundMergePixels = 4096;
+/// this many more background pixels (cheaper than the share of a draw call it saves).
+constexpr int64_t backgroundMergePixels = 2048;
 /// A background that would need more rectangles is drawn whole.
-constexpr std::size_t maximumBackgroundRects = 160;
+constexpr std::size_t maximumBackgroundRects = 384;
 /// Screen positions beyond this are clamped before they become pixel indices.
 constexpr float farAway = 1.0e7f;
 /// Glyphs of the names of everyday use, for the lists' first storage.

@@ -55,13 +55,13 @@ const PlanCase planCases[] = {
     {"short name, stretched", U"ZAVIK", 480, 270, lettora::FitStretch, 0.03f, false, 0, 1.0f, 1.0f, false, true},
     {"short name, outline look", U"ZAVIK", 480, 270, lettora::FitStretch, 0.03f, true, 0, 1.0f, 1.0f, false, false},
     {"long name past the right edge", U"WIZARDRY MELVO", 320, 180, lettora::FitHeight, 0.03f, false, 1, 1.0f, 1.0f,
-     false, false},
+     false, true},
     {"mirrored by a wide margin", U"IH", 100, 600, lettora::FitStretch, 0.3f, false, 2, 1.0f, 1.0f, false, true},
     {"zoomed and glitched", U"QUINA", 400, 300, lettora::FitInside, 0.05f, false, 11, 1.12f, 1.0f, true, false},
     {"half wiped, outline", U"BELKA", 360, 200, lettora::FitStretch, 0.03f, true, 5, 1.0f, 0.5f, false, false},
     {"small: the atlas is minified", U"ZAVIK", 64, 36, lettora::FitStretch, 0.03f, false, 0, 1.0f, 1.0f, false, false},
-    {"missing character drawn as ?", U"A\u4E00B", 300, 200, lettora::FitStretch, 0.03f, false, 6, 1.0f, 1.0f, false, false},
-    {"heavy letters, outline look", U"IH", 480, 270, lettora::FitStretch, 0.03f, true, 5, 1.0f, 1.0f, false, false, true},
+    {"missing character drawn as ?", U"A\u4E00B", 300, 200, lettora::FitStretch, 0.03f, false, 6, 1.0f, 1.0f, false, true},
+    {"heavy letters, outline look", U"IH", 960, 540, lettora::FitStretch, 0.03f, true, 5, 1.0f, 1.0f, false, false, true},
 };
 
 class ShadingPlanCase : public ::testing::TestWithParam<PlanCase> {
@@ -219,8 +219,8 @@ TEST_P(ShadingPlanCase, WhatIsTrimmedAndWhatIsNot)
         EXPECT_EQ(whole, 0u);
         EXPECT_TRUE(plan().atlasMagnified);
     }
-    // The neon outline never reaches alpha 1 over a cell; strokes a few dozen pixels wide or
-    // Monoton's thin ones leave nothing out that is worth a draw call.
+    // The neon outline never reaches alpha 1 over a cell; Monoton's thin strokes, zoomed and
+    // shaken, leave nothing out that is worth a rectangle.
     EXPECT_EQ(!plan().backgroundWhole, c.backgroundCut);
     if (c.wipe < 1.0f || c.fit == lettora::FitHeight) {
         EXPECT_GT(skipped, 0u);
