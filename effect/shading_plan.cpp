@@ -67,16 +67,24 @@ constexpr int64_t mergePixels = 2048;
 constexpr uint32_t maximumGlyphRects = 48;
 /// A glyph's full-alpha area beyond this many rectangles is not left out of the background.
 constexpr std::size_t maximumSolidRects = 64;
-/// The background is planned in bands of this many rows...
+/// The background is planned in bands of this many rows.
 constexpr int32_t bandRows = 16;
-/// ...with the edges of what it leaves out moved inward to multiples of this many columns...
-constexpr int32_t bandColumnStep = 4;
-/// ...and nothing left out narrower than this.
-constexpr int32_t minimumSkipColumns = 8;
-/// A band joins the rectangles of the bands below when that draws at most
-/// this many more background pixels (cheaper than the share of a draw call it saves).
-constexpr int64_t backgroundMergePixels = 2048;
-/// A background that would need more rectangles is drawn whole.
+
+/// How finely the background is cut around what it leaves out.
+struct BackgroundGrain {
+    int32_t columnStep;      ///< edges of what is left out move inward to multiples of this many columns
+    int32_t minimumSkip;     ///< nothing narrower than this many columns is left out
+    int64_t mergePixels;     ///< a band joins the rectangles below it when that draws at most this many more pixels
+};
+
+/// Tried in turn: the fine grain leaves out the most, but a long name's many
+/// strokes may need more rectangles than maximumBackgroundRects, and then the
+/// coarse one still leaves out their widest parts.
+constexpr BackgroundGrain backgroundGrains[] = {
+    {4, 8, 2048},
+    {16, 32, 4096},
+};
+/// A background that would need more rectangles in every grain is drawn whole.
 constexpr std::size_t maximumBackgroundRects = 384;
 /// Screen positions beyond this are clamped before they become pixel indices.
 constexpr float farAway = 1.0e7f;
@@ -449,23 +457,22 @@ void solidColumnsOfBand(int32_t bottom, int32_t top, ShadingScratch& scratch)
     }
 }
 
-/// The background's rectangles: everything but the columns that a glyph
-/// covers with alpha 1 on every row of a band.
-void planBackground(const ShadingFrame& frame, ShadingPlan& plan, ShadingScratch& scratch)
+/// The background's rectangles in one grain: everything but the columns
+/// that a glyph covers with alpha 1 on every row of a band; false when
+/// nothing is left out or it takes more than maximumBackgroundRects.
+bool planBackgroundIn(const BackgroundGrain& grain, const ShadingFrame& frame, ShadingPlan& plan,
+                      ShadingScratch& scratch)
 {
     plan.backgroundRects.clear();
-    plan.backgroundWhole = true;
-    if (scratch.solidRects.empty())
-        return;
     bool leftOut = false;
     auto gapsOfBand = [&](int32_t bottom, int32_t top, std::vector<Span>& gaps) {
         solidColumnsOfBand(bottom, top, scratch);
         int32_t column = 0;
         for (const Span& solid : scratch.bandColumns) {
             // Whole steps inward, so that neighbouring bands often agree and share a rectangle.
-            const int32_t start = (solid.start + bandColumnStep - 1) / bandColumnStep * bandColumnStep;
-            const int32_t end = solid.end / bandColumnStep * bandColumnStep;
-            if (end - start < minimumSkipColumns)
+            const int32_t start = (solid.start + grain.columnStep - 1) / grain.columnStep * grain.columnStep;
+            const int32_t end = solid.end / grain.columnStep * grain.columnStep;
+            if (end - start < grain.minimumSkip)
                 continue;
             if (start > column)
                 gaps.push_back(Span{column, start});
@@ -480,19 +487,30 @@ void planBackground(const ShadingFrame& frame, ShadingPlan& plan, ShadingScratch
     };
     auto join = [&](std::vector<Span>& group, const std::vector<Span>& band, int32_t groupBottom, int32_t bottom,
                     int32_t top) {
-        return widenGroup(group, band, groupBottom, bottom, top, backgroundMergePixels, pixelCost);
+        return widenGroup(group, band, groupBottom, bottom, top, grain.mergePixels, pixelCost);
     };
     auto emit = [&](const std::vector<Span>& gaps, int32_t bottom, int32_t top) {
         for (const Span& gap : gaps)
             plan.backgroundRects.push_back(PixelRect{gap.start, bottom, gap.end - gap.start, top - bottom});
     };
     groupRows(0, frame.height, bandRows, scratch.rowSpans, scratch.groupSpans, gapsOfBand, join, emit);
-    // Nothing left out, or too many rectangles for what is: one draw of the whole output.
-    if (!leftOut || plan.backgroundRects.size() > maximumBackgroundRects) {
-        plan.backgroundRects.clear();
-        return;
+    return leftOut && plan.backgroundRects.size() <= maximumBackgroundRects;
+}
+
+/// The background's rectangles in the finest grain that needs few enough of
+/// them; otherwise (or when nothing is left out) one draw of the whole output.
+void planBackground(const ShadingFrame& frame, ShadingPlan& plan, ShadingScratch& scratch)
+{
+    plan.backgroundWhole = true;
+    if (!scratch.solidRects.empty()) {
+        for (const BackgroundGrain& grain : backgroundGrains) {
+            if (planBackgroundIn(grain, frame, plan, scratch)) {
+                plan.backgroundWhole = false;
+                return;
+            }
+        }
     }
-    plan.backgroundWhole = false;
+    plan.backgroundRects.clear();
 }
 
 } // namespace
