@@ -10,8 +10,8 @@
 // it includes the first touch of every page, which on some virtual machines
 // costs more than the decode itself. "fresh:0" reuses memory from one
 // iteration to the next and shows the decoder's own work.
+#include "fonts/font_catalogue.h"
 #include "text/atlas_png.h"
-#include "text/font_catalogue.h"
 
 #include <benchmark/benchmark.h>
 

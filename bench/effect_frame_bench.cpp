@@ -17,7 +17,7 @@
 #include "host/host_clock.h"
 #include "host/host_gl.h"
 #include "host/plugin_host.h"
-#include "host/tools/frame_render.h"
+#include "render/frame_render.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -366,8 +366,8 @@ int checkAllocations(Bench& bench)
         return 1;
     const std::vector<std::string> settings = {"Change=Every Beat", "Transition=Glitch"};
     std::vector<host::ParameterAssignment> assignments;
-    if (!host::resolveSettings(bench.plugin.metadata().parameters, settings, assignments, error) ||
-        !host::applyAssignments(bench.plugin, assignments, error)) {
+    if (!render::resolveSettings(bench.plugin.metadata().parameters, settings, assignments, error) ||
+        !render::applyAssignments(bench.plugin, assignments, error)) {
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         return 1;
     }
@@ -567,8 +567,8 @@ int run(const BenchOptions& options)
     bench.defaultNames = parameters[bench.namesControl].defaultText;
     bench.plugin.setInput(host::makeCameraStandIn(1920, 1080));
     std::vector<host::ParameterAssignment> assignments;
-    if (!host::resolveSettings(parameters, options.settings, assignments, error) ||
-        !host::applyAssignments(bench.plugin, assignments, error)) {
+    if (!render::resolveSettings(parameters, options.settings, assignments, error) ||
+        !render::applyAssignments(bench.plugin, assignments, error)) {
         std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         bench.plugin.unload();
         return 2;
@@ -593,7 +593,7 @@ int run(const BenchOptions& options)
         const int status = checkAllocations(bench);
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return status;
     }
     if (options.passesOnly) {
@@ -612,21 +612,21 @@ int run(const BenchOptions& options)
             std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return measured ? 0 : 1;
     }
     if (options.looksOnly) {
         const double worstLook = compareLooks(bench, options.frames / 3);
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return worstLook >= 0 ? 0 : 1;
     }
     if (options.compareOnly) {
         const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd);
         bench.reference.release();
         bench.plugin.unload();
-        context.destroy();
+        context.release();
         return compared ? 0 : 1;
     }
     if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd) ||
@@ -683,7 +683,7 @@ int run(const BenchOptions& options)
 
     bench.reference.release();
     bench.plugin.unload();
-    context.destroy();
+    context.release();
 
     const uint64_t steadyAllocations = allocationsHd + allocations4k + longAllocations;
     const double longWall = longest.longName.wall / longest.defaultNames.wall;

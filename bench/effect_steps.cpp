@@ -3,13 +3,13 @@
 #include "bench/process_usage.h"
 #include "effect/lettora.h"
 #include "effect/shader_sources.h"
-#include "host/host_gl.h"
+#include "fonts/font_catalogue.h"
 #include "gl/shader_program.h"
 #include "gl/texture.h"
 #include "host/host_clock.h"
+#include "host/host_gl.h"
 #include "host/render_target.h"
-#include "text/atlas_pixel_cache.h"
-#include "text/font_catalogue.h"
+#include "text/face_cache.h"
 #include "text/glyph_cells.h"
 #include "text/text_vertex_shader.h"
 
@@ -222,7 +222,7 @@ bool measureFirstFrame(const StepsSetup& setup, FirstFrameParts& parts, std::str
         gl::ShaderProgram program;
         StepCost cost;
         timer.start();
-        const bool built = program.build(build.fragment, build.name, build.vertex);
+        const bool built = program.create(build.fragment, build.name, build.vertex);
         timer.stop(cost);
         program.release();
         if (!built) {

@@ -16,7 +16,7 @@ const char* const copySource = "#version 410 core\n"
 
 bool PassThrough::create(std::string& error)
 {
-    if (!program.build(copySource, "bench_copy", nullptr)) {
+    if (!program.create(copySource, "bench_copy", nullptr)) {
         error = "pass-through program: " + program.log;
         return false;
     }

@@ -3,9 +3,9 @@
 // frame, plus the kerning lookup and UTF-8 decoding on their own. Runs on the
 // embedded font data without a GL context (no texture is needed for layout).
 #include "bench/allocation_counter.h"
+#include "fonts/font_catalogue.h"
 #include "text/font_atlas.h"
-#include "text/font_catalogue.h"
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 #include "text/unicode.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +49,7 @@ bool adoptCatalogueFace(text::FontAtlas& atlas, int index, benchmark::State& sta
 struct FrameBuffers {
     std::vector<text::GlyphQuad> measureScratch;
     std::vector<text::GlyphQuad> quads;
-    text::TextRenderer mesh;
+    text::GlyphMesh mesh;
 };
 
 /// One frame's text work: measure, fit, lay out, rebuild the vertex list.
@@ -122,7 +122,7 @@ void BM_TextFrameFreshLists(benchmark::State& state)
     text::FontAtlas atlas;
     if (!adoptCatalogueFace(atlas, faceIndex, state))
         return;
-    text::TextRenderer mesh;
+    text::GlyphMesh mesh;
 
     const uint64_t allocationsBefore = benchalloc::allocationCount();
     const double start = cpuNanoseconds();

@@ -2,9 +2,10 @@
 
 #include "effect/name_fit.h"
 #include "effect/shader_sources.h"
+#include "fonts/font_catalogue.h"
 #include "gl/gl_api.h"
 #include "gl/glsl_snippets.h"
-#include "text/font_catalogue.h"
+#include "text/face_cache.h"
 #include "text/text_vertex_shader.h"
 
 #include <algorithm>
@@ -20,17 +21,17 @@ Lettora::Lettora()
 
 bool Lettora::onInitGL()
 {
-    if (!outProgram.build(ncOutSource, "nc_out", nullptr))
+    if (!outProgram.create(ncOutSource, "nc_out", nullptr))
         return false;
-    if (!outBatchProgram.build(ncOutSource, "nc_out_batched", gl::fullScreenBatchVertexShader,
-                               gl::scissorBatchGeometryShader))
+    if (!outBatchProgram.create(ncOutSource, "nc_out_batched", gl::fullScreenBatchVertexShader,
+                                gl::scissorBatchGeometryShader))
         return false;
     const std::string textSource = gl::ShaderProgram::expandMsdfInclude(ncTextSource);
-    if (!textProgram.build(textSource.c_str(), "nc_text", text::textVertexShader))
+    if (!textProgram.create(textSource.c_str(), "nc_text", text::textVertexShader))
         return false;
-    if (!glyphMesh.createGpuObjects())
+    if (!glyphMesh.create())
         return false;
-    return mixProgram.build(ncMixSource, "nc_mix", nullptr);
+    return mixProgram.create(ncMixSource, "nc_mix", nullptr);
 }
 
 void Lettora::onDeInitGL()
@@ -40,7 +41,7 @@ void Lettora::onDeInitGL()
     textProgram.release();
     mixProgram.release();
     glyphMesh.release();
-    font.releaseTexture();
+    font.release();
     atlasMipmapped = false;
     atlasHasMipmaps = false;
     fontIndex = -1;
@@ -71,14 +72,14 @@ void Lettora::selectFont()
     const int32_t selected = value(control.font);
     if (selected == fontIndex)
         return;
-    font.releaseTexture();
+    font.release();
     // Mipmaps wait for the first frame that draws a glyph small enough to
     // read them: names drawn large never do, and a font switch then costs an
     // upload alone.
     const text::FontFace* face = &text::fontFace(selected);
-    if (!font.load(*face, false)) {
+    if (!font.create(*face, false)) {
         face = &text::defaultFontFace();
-        if (!font.load(*face, false))
+        if (!font.create(*face, false))
             face = nullptr;
     }
     atlasMipmapped = false;

@@ -13,7 +13,7 @@
 #include "text/font_atlas.h"
 #include "text/glyph_cells.h"
 #include "text/glyph_quad.h"
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 
 #include <memory>
 #include <vector>
@@ -122,7 +122,7 @@ private:
     gl::ShaderProgram outBatchProgram;       ///< "nc_out_batched", background pass through batches of rectangles
     gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
-    text::TextRenderer glyphMesh;            ///< glyph quads of the current frame
+    text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
     int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame

@@ -4,7 +4,7 @@
 #include "effect/name_fit.h"
 #include "effect/name_scheduler.h"
 #include "effect/transitions.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 
 #include <string>
 #include <vector>

@@ -15,7 +15,7 @@ FxPlugin::FxPlugin()
 
 ffgl::FFResult FxPlugin::InitGL(const ffgl::FFGLViewportStruct* viewport)
 {
-    if (!drawState.createVertexArray())
+    if (!drawState.create())
         return ffgl::FF_FAIL;
     // Whether the effect fails or throws (out of memory) part way, whatever it
     // made so far is released before the host hears of it.
@@ -24,12 +24,12 @@ ffgl::FFResult FxPlugin::InitGL(const ffgl::FFGLViewportStruct* viewport)
         ready = onInitGL();
     } catch (...) {
         onDeInitGL();
-        drawState.deleteVertexArray();
+        drawState.release();
         throw;
     }
     if (!ready) {
         onDeInitGL();
-        drawState.deleteVertexArray();
+        drawState.release();
         return ffgl::FF_FAIL;
     }
     glReady = true;
@@ -44,7 +44,7 @@ ffgl::FFResult FxPlugin::DeInitGL()
     if (effectReady)
         onDeInitGL();
     effectReady = false;
-    drawState.deleteVertexArray();
+    drawState.release();
     glReady = false;
     return ffgl::FF_SUCCESS;
 }

@@ -4,14 +4,14 @@
 
 namespace gl {
 
-bool DrawState::createVertexArray()
+bool DrawState::create()
 {
     if (vertexArray == 0)
         glGenVertexArrays(1, &vertexArray);
     return vertexArray != 0;
 }
 
-void DrawState::deleteVertexArray()
+void DrawState::release()
 {
     if (vertexArray != 0)
         glDeleteVertexArrays(1, &vertexArray);

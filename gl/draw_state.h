@@ -25,9 +25,9 @@ struct DrawState {
     bool scissorEnabled = false;    ///< scissorTo has switched the scissor test on
 
     /// Creates the vertex array if there is none; true when one exists.
-    bool createVertexArray();
+    bool create();
     /// Deletes the vertex array if any.
-    void deleteVertexArray();
+    void release();
     /// Starts a frame drawing into the host's framebuffer.
     void begin(uint32_t hostFramebuffer);
     /// Binds a 2D texture on a unit, leaves that unit active and remembers it for end.

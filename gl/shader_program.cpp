@@ -64,8 +64,8 @@ uint32_t ShaderProgram::compileShader(uint32_t stage, const char* source, std::s
     return 0;
 }
 
-bool ShaderProgram::build(const char* fragmentSource, const char* name, const char* vertexSource,
-                          const char* geometrySource)
+bool ShaderProgram::create(const char* fragmentSource, const char* name, const char* vertexSource,
+                           const char* geometrySource)
 {
     release();
     log.clear();

@@ -16,8 +16,8 @@ public:
 
     /// Releases the old program, then compiles and links a new one; vertex null means the full-screen shader,
     /// geometry null none.
-    bool build(const char* fragmentSource, const char* name, const char* vertexSource = nullptr,
-               const char* geometrySource = nullptr);
+    bool create(const char* fragmentSource, const char* name, const char* vertexSource = nullptr,
+                const char* geometrySource = nullptr);
     /// Deletes the program if any and empties the uniform cache.
     void release();
     /// Makes the program current (program 0 when none is linked).

@@ -21,8 +21,8 @@ public:
     /// Leaves the calling thread with no current context.
     void releaseCurrent();
     /// Destroys the context (and its display connection).
-    void destroy();
-    /// True between a successful create and destroy.
+    void release();
+    /// True between a successful create and release.
     bool valid() const { return impl != nullptr; }
     /// GL_RENDERER and GL_VERSION of the context, for reports.
     std::string describe() const;

@@ -25,12 +25,12 @@ EGLDisplay openSurfacelessDisplay()
 
 GlContext::~GlContext()
 {
-    destroy();
+    release();
 }
 
 bool GlContext::create(std::string& error)
 {
-    destroy();
+    release();
     EGLDisplay display = openSurfacelessDisplay();
     if (display == EGL_NO_DISPLAY) {
         error = "no EGL surfaceless display (is Mesa's libegl-mesa0 installed?)";
@@ -83,7 +83,7 @@ void GlContext::releaseCurrent()
         eglMakeCurrent(impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-void GlContext::destroy()
+void GlContext::release()
 {
     if (impl == nullptr)
         return;

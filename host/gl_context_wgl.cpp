@@ -40,12 +40,12 @@ struct GlContext::Impl {
 
 GlContext::~GlContext()
 {
-    destroy();
+    release();
 }
 
 bool GlContext::create(std::string& error)
 {
-    destroy();
+    release();
     if (!registerWindowClass()) {
         error = "cannot register the window class for the hidden GL window";
         return false;
@@ -115,7 +115,7 @@ void GlContext::releaseCurrent()
         wglMakeCurrent(nullptr, nullptr);
 }
 
-void GlContext::destroy()
+void GlContext::release()
 {
     if (impl == nullptr)
         return;

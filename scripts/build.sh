@@ -3,6 +3,8 @@
 # Windows DLL, and renders with lettora-render, on the built-in test picture:
 # a preview of the default settings, a sheet of the ten looks and a sheet of
 # the twelve fonts. Everything lands in one folder, named at the end.
+# It builds only what ships (the modules and the render tool); the tests,
+# benchmarks and fuzz targets build in scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +12,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 cmake --preset linux >/dev/null
-cmake --build --preset linux -j "$jobs"
+cmake --build --preset linux-ship -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 

@@ -2,7 +2,7 @@
 
 #include "gl/gl_api.h"
 #include "gl/texture.h"
-#include "text/atlas_pixel_cache.h"
+#include "text/face_cache.h"
 
 #include <algorithm>
 
@@ -26,9 +26,9 @@ const GlyphRecord* scanForCodepoint(const GlyphRecord* glyphs, int32_t count, ui
 
 } // namespace
 
-bool FontAtlas::load(const FontFace& face, bool mipmaps)
+bool FontAtlas::create(const FontFace& face, bool mipmaps)
 {
-    releaseTexture();
+    release();
 
     AtlasPixels pixels;
     if (!acquireAtlasPixels(face, pixels))
@@ -46,7 +46,7 @@ bool FontAtlas::load(const FontFace& face, bool mipmaps)
     return true;
 }
 
-void FontAtlas::releaseTexture()
+void FontAtlas::release()
 {
     if (texture != 0) {
         const GLuint name = texture;

@@ -2,7 +2,7 @@
 // A loaded font: the atlas texture of one embedded face plus references to
 // its glyph and kerning tables, with single-line layout and measuring.
 
-#include "text/font_face.h"
+#include "fonts/font_face.h"
 #include "text/glyph_quad.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace text {
 
 /// Run-time form of one FontFace. Owns only its texture; the tables stay
-/// with the constant face. Destruction makes no GL call: releaseTexture first.
+/// with the constant face. Destruction makes no GL call: release first.
 struct FontAtlas {
     uint32_t texture = 0;                  ///< GL texture name of the atlas, 0 = none
     int32_t width = 0;                     ///< width of the decoded atlas image
@@ -33,13 +33,13 @@ struct FontAtlas {
     /// texture is 0 and every other field keeps its value. Without `mipmaps`
     /// the texture has level 0 only, sampled linearly; its owner generates the
     /// other levels when it first needs them.
-    bool load(const FontFace& face, bool mipmaps = true);
+    bool create(const FontFace& face, bool mipmaps = true);
 
     /// Deletes the texture if any; every other field keeps its value.
-    void releaseTexture();
+    void release();
 
     /// Takes the tables and metrics of `face` for an atlas of the given size,
-    /// without touching the texture; load does this after a successful upload.
+    /// without touching the texture; create does this after a successful upload.
     void adoptFace(const FontFace& face, int32_t atlasWidth, int32_t atlasHeight);
 
     /// The glyph of a code point, or null when the face lacks it.

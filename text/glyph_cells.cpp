@@ -1,7 +1,6 @@
 #include "text/glyph_cells.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace text {
 
@@ -64,24 +63,6 @@ void fillGlyph(GlyphCells& cells, const GlyphRecord& glyph, const GlyphCellGrid&
     }
 }
 
-/// One face's cells, keyed like the pixel cache by the address of its PNG bytes.
-struct CellCacheEntry {
-    const unsigned char* png;              ///< key: the face's PNG bytes
-    std::shared_ptr<GlyphCells> cells;     ///< set up once, filled glyph by glyph
-};
-
-/// The cache and its lock live from first use to the module's static teardown.
-struct CellCache {
-    std::mutex mutex;                      ///< guards entries
-    std::vector<CellCacheEntry> entries;   ///< in order of first use
-};
-
-CellCache& cellCache()
-{
-    static CellCache cache;
-    return cache;
-}
-
 } // namespace
 
 void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCells& out)
@@ -134,23 +115,6 @@ const GlyphCellGrid* glyphCellsOf(GlyphCells& cells, int32_t index)
         }
     }
     return &grid;
-}
-
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face)
-{
-    CellCache& cache = cellCache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    for (const CellCacheEntry& entry : cache.entries) {
-        if (entry.png == face.png)
-            return entry.cells;
-    }
-    AtlasPixels pixels;
-    if (!acquireAtlasPixels(face, pixels))
-        return nullptr;
-    auto cells = std::make_shared<GlyphCells>();
-    prepareGlyphCells(face, pixels, *cells);
-    cache.entries.push_back(CellCacheEntry{face.png, cells});
-    return cells;
 }
 
 } // namespace text

@@ -4,8 +4,8 @@
 // the letter shader can only write nothing, and to find where it writes full
 // coverage.
 
-#include "text/atlas_pixel_cache.h"
-#include "text/font_face.h"
+#include "fonts/font_face.h"
+#include "text/atlas_pixels.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,7 +38,7 @@ struct GlyphCells {
     std::unique_ptr<uint8_t[]> lowest;                ///< per cell: no sample inside it has a smaller median
     std::unique_ptr<std::atomic<bool>[]> filled;      ///< per glyph: its cells hold their values
     const GlyphRecord* records = nullptr;             ///< the face's glyph table
-    AtlasPixels pixels;                               ///< the decoded atlas, shared with the pixel cache
+    AtlasPixels pixels;                               ///< the decoded atlas, shared with the face cache
     std::mutex fillMutex;                             ///< one glyph is filled at a time
     std::vector<uint8_t> scratch;                     ///< per-channel bounds of one box's rows while filling
 };
@@ -50,9 +50,5 @@ void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCel
 /// not yet; null for an index outside the table or a glyph without a box.
 /// Safe to call from several threads on the same cells; allocates nothing.
 const GlyphCellGrid* glyphCellsOf(GlyphCells& cells, int32_t index);
-
-/// The cells of `face`, set up once per process beside its decoded pixels and
-/// shared; null when the atlas cannot be decoded. Safe to call from any thread.
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face);
 
 } // namespace text

@@ -2,10 +2,10 @@
 // and checked against the colour and geometry formulas.
 #include "effect/look_table.h"
 #include "effect/name_fit.h"
-#include "text/font_atlas.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 #include "host/plugin_host.h"
 #include "tests/support/gl_test_fixture.h"
+#include "text/font_atlas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The effect object across GL restarts, driven in-process like the FFGL layer does.
 #include "effect/lettora.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/grey_input.h"
 

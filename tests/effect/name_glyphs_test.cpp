@@ -1,7 +1,7 @@
 // Where the shown name's glyphs land, without GL: the fit places them, the
 // wipe judges each fitted glyph, zoom and glitch move the corners after that.
 #include "effect/name_glyphs.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // agree on every channel of every pixel within 1/255.
 #include "effect/lettora.h"
 #include "effect/look_table.h"
+#include "fonts/font_catalogue.h"
 #include "host/camera_stand_in.h"
 #include "host/input_texture.h"
-#include "text/font_catalogue.h"
 #include "tests/support/gl_test_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,8 @@
 #include "effect/glyph_placement.h"
 #include "effect/name_fit.h"
 #include "effect/transitions.h"
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
+#include "text/face_cache.h"
 
 #include <gtest/gtest.h>
 

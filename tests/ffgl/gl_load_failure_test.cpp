@@ -36,7 +36,7 @@ TEST(GlLoadFailure, MissingEntryPointFailsEveryInstantiation)
     // The platform is whole again, but the process's one load attempt has failed.
     gl::setGlResolverForTesting(nullptr);
     EXPECT_EQ(hostcall::instantiate(64, 64), nullptr);
-    context.destroy();
+    context.release();
 }
 
 } // namespace

@@ -245,7 +245,7 @@ protected:
     std::string failBuild()
     {
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(program.build("#version 410 core\nvoid main() { undefined(); }\n", "nc_broken"));
+        EXPECT_FALSE(program.create("#version 410 core\nvoid main() { undefined(); }\n", "nc_broken"));
         return testing::internal::GetCapturedStderr();
     }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/font_catalogue.h"
+#include "fonts/font_catalogue.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "fonts/font_catalogue.h"
 #include "tests/fonts/face_expectations.h"
 #include "tests/support/png_builder.h"
 #include "text/atlas_png.h"
-#include "text/font_catalogue.h"
 
 namespace {
 

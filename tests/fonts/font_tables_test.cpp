@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
+#include "fonts/font_catalogue.h"
 #include "tests/fonts/face_expectations.h"
-#include "text/font_catalogue.h"
 
 namespace {
 

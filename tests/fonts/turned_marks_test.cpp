@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "fonts/font_catalogue.h"
 #include "tests/fonts/face_expectations.h"
 #include "text/atlas_png.h"
-#include "text/font_catalogue.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(host.create(8, 8));
-        ASSERT_TRUE(draw.createVertexArray());
+        ASSERT_TRUE(draw.create());
         glGenTextures(2, textures);
     }
 
@@ -28,7 +28,7 @@ protected:
     {
         if (textures[0] != 0)
             glDeleteTextures(2, textures);
-        draw.deleteVertexArray();
+        draw.release();
         host.release();
         testgl::GlTest::TearDown();
     }
@@ -58,7 +58,7 @@ const char* const premultipliedRed =
 TEST_F(DrawStateTest, EndPutsBackWhatTheHostExpects)
 {
     gl::ShaderProgram program;
-    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(premultipliedRed, "nc_red", nullptr)) << program.log;
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
 
@@ -141,7 +141,7 @@ class DrawStateBlend : public DrawStateTest, public testing::WithParamInterface<
 TEST_P(DrawStateBlend, BlendsOntoTheOutputAndIsUndone)
 {
     gl::ShaderProgram program;
-    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(premultipliedRed, "nc_red", nullptr)) << program.log;
     host.clear(0.0f, 0.0f, 1.0f, 1.0f);
     draw.begin(host.framebuffer);
     draw.bindOutput(0, 0, host.width, host.height);
@@ -221,7 +221,7 @@ TEST_F(DrawStateTest, BindOutputBindsTheHostFramebufferWithTheViewport)
 TEST_F(DrawStateTest, ScissorLimitsDrawingAndEndPutsTheHostsBoxBack)
 {
     gl::ShaderProgram program;
-    ASSERT_TRUE(program.build(premultipliedRed, "nc_red", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(premultipliedRed, "nc_red", nullptr)) << program.log;
     glScissor(1, 1, 5, 5);   // a box the host left behind, with the test off
     host.clear(0.0f, 0.0f, 0.0f, 0.0f);
     draw.begin(host.framebuffer);
@@ -252,8 +252,8 @@ TEST_F(DrawStateTest, ScissorLimitsDrawingAndEndPutsTheHostsBoxBack)
 TEST_F(DrawStateTest, ABatchDrawsEachOfItsBoxesOnceAndNothingElse)
 {
     gl::ShaderProgram program;
-    ASSERT_TRUE(program.build(premultipliedRed, "nc_red_batched", gl::fullScreenBatchVertexShader,
-                              gl::scissorBatchGeometryShader))
+    ASSERT_TRUE(program.create(premultipliedRed, "nc_red_batched", gl::fullScreenBatchVertexShader,
+                               gl::scissorBatchGeometryShader))
         << program.log;
     EXPECT_GE(testgl::getInt(GL_MAX_VIEWPORTS), gl::scissorBatchSize);
     glScissor(1, 1, 5, 5);   // the host's box, in every viewport; the batch's unused viewports keep it
@@ -312,11 +312,11 @@ TEST_F(DrawStateTest, VertexArrayIsCreatedOnceAndDeleted)
 {
     const uint32_t first = draw.vertexArray;
     EXPECT_NE(first, 0u);
-    EXPECT_TRUE(draw.createVertexArray());
+    EXPECT_TRUE(draw.create());
     EXPECT_EQ(draw.vertexArray, first);
-    draw.deleteVertexArray();
+    draw.release();
     EXPECT_EQ(draw.vertexArray, 0u);
-    draw.deleteVertexArray();
+    draw.release();
     EXPECT_EQ(draw.vertexArray, 0u);
 }
 

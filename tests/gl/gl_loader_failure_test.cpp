@@ -50,7 +50,7 @@ TEST(GlLoadState, FailedLoadIsRetriedAndSuccessIsFinal)
     EXPECT_EQ(gl::loadGlFunctions(), 0);
     EXPECT_NE(glGetStringi, nullptr);
     gl::setGlResolverForTesting(nullptr);
-    context.destroy();
+    context.release();
 }
 
 } // namespace

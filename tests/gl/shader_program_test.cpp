@@ -142,18 +142,18 @@ const char* const unlinkableFragment =
 void drawFullScreen(ShaderProgram& program, testgl::RenderTarget& target)
 {
     gl::DrawState draw;
-    ASSERT_TRUE(draw.createVertexArray());
+    ASSERT_TRUE(draw.create());
     draw.begin(target.framebuffer);
     draw.bindOutput(0, 0, target.width, target.height);
     program.use();
     draw.drawFullScreen();
     draw.end();
-    draw.deleteVertexArray();
+    draw.release();
 }
 
 TEST_F(ShaderProgramTest, NullVertexSourceDrawsATriangleCoveringTheViewport)
 {
-    ASSERT_TRUE(program.build(uvFragment, "nc_uv", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(uvFragment, "nc_uv", nullptr)) << program.log;
     EXPECT_NE(program.program, 0u);
     EXPECT_TRUE(program.log.empty());
 
@@ -185,7 +185,7 @@ TEST_F(ShaderProgramTest, SnippetsCompileIntoOneFragmentShader)
         "out vec4 fragColor;\n"
         "void main() { fragColor = unpremul(vec4(msdfCoverage(vUV, 0.0) * luma(vec3(hash12(vUV))))); }\n";
     const std::string expanded = ShaderProgram::expandMsdfInclude(fragment);
-    EXPECT_TRUE(program.build(expanded.c_str(), "nc_snippets", nullptr)) << program.log;
+    EXPECT_TRUE(program.create(expanded.c_str(), "nc_snippets", nullptr)) << program.log;
     EXPECT_GE(program.uniformLocation("uAtlas"), 0);
 }
 
@@ -217,11 +217,11 @@ TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
     };
     for (const FailureCase& c : cases) {
         // Start from a linked program: a failed build must also drop it.
-        ASSERT_TRUE(program.build(uvFragment, "nc_uv", nullptr)) << program.log;
+        ASSERT_TRUE(program.create(uvFragment, "nc_uv", nullptr)) << program.log;
 
         diagnosticLines.clear();
         testing::internal::CaptureStderr();
-        const bool built = program.build(c.fragment, c.name, c.vertex);
+        const bool built = program.create(c.fragment, c.name, c.vertex);
         const std::string printed = testing::internal::GetCapturedStderr();
 
         EXPECT_FALSE(built) << c.what;
@@ -241,11 +241,11 @@ TEST_F(ShaderProgramTest, FailedBuildReportsOneLineAndLeavesNoProgram)
 TEST_F(ShaderProgramTest, SuccessfulBuildDeletesItsShadersAndClearsTheLog)
 {
     testing::internal::CaptureStderr();
-    ASSERT_FALSE(program.build(brokenSource, "nc_bad", nullptr));
+    ASSERT_FALSE(program.create(brokenSource, "nc_bad", nullptr));
     testing::internal::GetCapturedStderr();
     ASSERT_FALSE(program.log.empty());
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(program.build(uvFragment, "nc_uv", nullptr));
+    EXPECT_TRUE(program.create(uvFragment, "nc_uv", nullptr));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(program.log.empty());
     EXPECT_TRUE(liveShaders.empty());
@@ -260,7 +260,7 @@ TEST_F(ShaderProgramTest, FragColorIsBoundToOutputZero)
         "out vec4 other;\n"
         "out vec4 fragColor;\n"
         "void main() { other = vec4(1.0, 0.0, 0.0, 1.0); fragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
-    ASSERT_TRUE(program.build(fragment, "nc_two", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(fragment, "nc_two", nullptr)) << program.log;
     testgl::RenderTarget target;
     ASSERT_TRUE(target.create(4, 4));
     drawFullScreen(program, target);
@@ -276,12 +276,12 @@ TEST_F(ShaderProgramTest, OutputWithAnotherNameStillLinks)
         "#version 410 core\n"
         "out vec4 colour;\n"
         "void main() { colour = vec4(1.0); }\n";
-    EXPECT_TRUE(program.build(fragment, "nc_colour", nullptr)) << program.log;
+    EXPECT_TRUE(program.create(fragment, "nc_colour", nullptr)) << program.log;
 }
 
 TEST_F(ShaderProgramTest, UniformLocationsAreAskedOncePerNameAndProgram)
 {
-    ASSERT_TRUE(program.build(uniformFragment, "nc_uniforms", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(uniformFragment, "nc_uniforms", nullptr)) << program.log;
     const int32_t color = program.uniformLocation("uColor");
     EXPECT_GE(color, 0);
     EXPECT_EQ(program.uniformLocation("uColor"), color);
@@ -296,7 +296,7 @@ TEST_F(ShaderProgramTest, UniformLocationsAreAskedOncePerNameAndProgram)
     EXPECT_EQ(program.uniformCache.at("uUnused"), -1);
 
     // A new build starts a new cache: locations are asked afresh.
-    ASSERT_TRUE(program.build(uniformFragment, "nc_uniforms", nullptr));
+    ASSERT_TRUE(program.create(uniformFragment, "nc_uniforms", nullptr));
     EXPECT_TRUE(program.uniformCache.empty());
     EXPECT_GE(program.uniformLocation("uColor"), 0);
     EXPECT_EQ(uniformQueries, 3);
@@ -308,7 +308,7 @@ TEST_F(ShaderProgramTest, UniformLocationsAreAskedOncePerNameAndProgram)
 
 TEST_F(ShaderProgramTest, SettersReachTheShader)
 {
-    ASSERT_TRUE(program.build(uniformFragment, "nc_uniforms", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(uniformFragment, "nc_uniforms", nullptr)) << program.log;
     program.use();
     program.setVec3("uColor", 0.2f, 0.0f, 0.0f);
     program.setVec2("uShift", 0.2f, 0.6f);
@@ -328,12 +328,12 @@ TEST_F(ShaderProgramTest, SettersReachTheShader)
 TEST_F(ShaderProgramTest, AfterAFailedBuildUseClearsTheProgramAndSettersDoNothing)
 {
     ShaderProgram other;
-    ASSERT_TRUE(other.build(uniformFragment, "nc_other", nullptr));
+    ASSERT_TRUE(other.create(uniformFragment, "nc_other", nullptr));
     other.use();
     ASSERT_NE(testgl::getInt(GL_CURRENT_PROGRAM), 0);
 
     testing::internal::CaptureStderr();
-    ASSERT_FALSE(program.build(brokenSource, "nc_bad", nullptr));
+    ASSERT_FALSE(program.create(brokenSource, "nc_bad", nullptr));
     testing::internal::GetCapturedStderr();
     program.use();
     EXPECT_EQ(testgl::getInt(GL_CURRENT_PROGRAM), 0);

@@ -43,7 +43,7 @@ TEST_F(UniformAllocationTest, CachedSettersDoNotAllocate)
         "out vec4 fragColor;\n"
         "void main() { fragColor = vec4(uAVeryLongUniformNameForTheCache); }\n";
     gl::ShaderProgram program;
-    ASSERT_TRUE(program.build(fragment, "nc_long", nullptr)) << program.log;
+    ASSERT_TRUE(program.create(fragment, "nc_long", nullptr)) << program.log;
     program.use();
     program.setFloat("uAVeryLongUniformNameForTheCache", 0.5f);
     program.setFloat("uAnotherAbsentUniformWithALongName", 0.5f);

@@ -1,12 +1,12 @@
 // The embedded face 0 ("Anton") on a real context: its atlas loads once per
 // process, lands upright in the texture, and a glyph drawn with the MSDF
 // functions puts its ink where measuring says it is.
+#include "fonts/font_catalogue.h"
 #include "gl/shader_program.h"
 #include "tests/support/gl_test_fixture.h"
-#include "text/atlas_pixel_cache.h"
+#include "text/face_cache.h"
 #include "text/font_atlas.h"
-#include "text/font_catalogue.h"
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 #include "text/text_vertex_shader.h"
 
 #include <gtest/gtest.h>
@@ -35,27 +35,27 @@ protected:
 TEST_F(AntonGl, TwoAtlasesOfOneFaceShareOneDecode)
 {
     const text::FontFace& face = text::defaultFontFace();
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
     text::FontAtlas first;
     text::FontAtlas second;
-    ASSERT_TRUE(first.load(face));
-    const std::size_t afterFirst = text::atlasPixelCacheSize();
+    ASSERT_TRUE(first.create(face));
+    const std::size_t afterFirst = text::faceCacheSize();
     EXPECT_LE(afterFirst, before + 1);   // another test may have decoded it already
-    ASSERT_TRUE(second.load(face));
-    EXPECT_EQ(text::atlasPixelCacheSize(), afterFirst);
+    ASSERT_TRUE(second.create(face));
+    EXPECT_EQ(text::faceCacheSize(), afterFirst);
     EXPECT_NE(first.texture, second.texture);
     EXPECT_EQ(first.width, 1024);
     EXPECT_EQ(first.height, face.atlasHeight);
     EXPECT_EQ(first.fallback, &face.glyphs[31]);
-    first.releaseTexture();
-    second.releaseTexture();
+    first.release();
+    second.release();
 }
 
 TEST_F(AntonGl, TextureHoldsTheImageBottomRowFirst)
 {
     const text::FontFace& face = text::defaultFontFace();
     text::FontAtlas atlas;
-    ASSERT_TRUE(atlas.load(face));
+    ASSERT_TRUE(atlas.create(face));
 
     int w = 0, h = 0, channels = 0;
     stbi_uc* image = stbi_load_from_memory(face.png, static_cast<int>(face.pngSize), &w, &h, &channels, 4);
@@ -82,7 +82,7 @@ TEST_F(AntonGl, TextureHoldsTheImageBottomRowFirst)
     const std::size_t pixel = static_cast<std::size_t>(h - 1 - g.atlasBottom) * rowBytes + g.atlasLeft * 4;
     EXPECT_EQ(std::memcmp(&texels[texel], image + pixel, 4), 0);
     stbi_image_free(image);
-    atlas.releaseTexture();
+    atlas.release();
 }
 
 const char* const coverageFragment =
@@ -96,15 +96,15 @@ const char* const coverageFragment =
 TEST_F(AntonGl, GlyphFillsItsBoxAndInksInsideTheMeasuredBounds)
 {
     text::FontAtlas atlas;
-    ASSERT_TRUE(atlas.load(text::defaultFontFace()));
+    ASSERT_TRUE(atlas.create(text::defaultFontFace()));
     gl::ShaderProgram program;
     const std::string fragment = gl::ShaderProgram::expandMsdfInclude(coverageFragment);
-    ASSERT_TRUE(program.build(fragment.c_str(), "msdf test", text::textVertexShader)) << program.log;
+    ASSERT_TRUE(program.create(fragment.c_str(), "msdf test", text::textVertexShader)) << program.log;
     testgl::RenderTarget target;
     const int size = 160;
     ASSERT_TRUE(target.create(size, size));
-    text::TextRenderer mesh;
-    ASSERT_TRUE(mesh.createGpuObjects());
+    text::GlyphMesh mesh;
+    ASSERT_TRUE(mesh.create());
 
     float inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
     ASSERT_TRUE(atlas.measure(U"H", 0.0f, inkX0, inkY0, inkX1, inkY1));
@@ -171,7 +171,7 @@ TEST_F(AntonGl, GlyphFillsItsBoxAndInksInsideTheMeasuredBounds)
     mesh.release();
     program.release();
     target.release();
-    atlas.releaseTexture();
+    atlas.release();
 }
 
 } // namespace

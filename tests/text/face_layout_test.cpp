@@ -1,8 +1,8 @@
 // Layout and measuring on the embedded faces, chiefly face 0 ("Anton"),
 // whose telling values are known: "A" advances 0.485352 em, the pair A-T
 // pulls in by 0.012695 em, glyph boxes carry a 7-pixel margin at 64 px/em.
+#include "fonts/font_catalogue.h"
 #include "text/font_atlas.h"
-#include "text/font_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 // texels, the RGB median of the sample lies between the cell's lowest and highest.
 #include "text/glyph_cells.h"
 
+#include "fonts/font_catalogue.h"
+#include "text/face_cache.h"
 #include "text/font_atlas.h"
-#include "text/font_catalogue.h"
 
 #include <gtest/gtest.h>
 

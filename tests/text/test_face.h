@@ -2,7 +2,7 @@
 // A small hand-made face for layout tests: the full ASCII run (so the direct
 // lookup applies), a few extra letters and a handful of kerning pairs.
 
-#include "text/font_face.h"
+#include "fonts/font_face.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "gl/shader_program.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/text/tiny_atlas.h"
-#include "text/atlas_pixel_cache.h"
+#include "text/face_cache.h"
 #include "text/font_atlas.h"
-#include "text/text_renderer.h"
+#include "text/glyph_mesh.h"
 #include "text/text_vertex_shader.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ protected:
 TEST_F(FontAtlasGl, LoadBuildsMipmappedTextureOfDecodedSizeAndTakesTables)
 {
     text::FontAtlas atlas;
-    ASSERT_TRUE(atlas.load(face));
+    ASSERT_TRUE(atlas.create(face));
     ASSERT_NE(atlas.texture, 0u);
     EXPECT_TRUE(glIsTexture(atlas.texture));
     EXPECT_EQ(atlas.width, texttest::tinyAtlasWidth);
@@ -85,49 +85,49 @@ TEST_F(FontAtlasGl, LoadBuildsMipmappedTextureOfDecodedSizeAndTakesTables)
     EXPECT_EQ(testgl::getInt(GL_TEXTURE_BINDING_2D), 0);
 
     const GLuint name = atlas.texture;
-    atlas.releaseTexture();
+    atlas.release();
     EXPECT_EQ(atlas.texture, 0u);
     EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(atlas.width, texttest::tinyAtlasWidth);
     EXPECT_EQ(atlas.glyphs, texttest::tinyAtlasGlyphs);
-    atlas.releaseTexture();
+    atlas.release();
     EXPECT_EQ(atlas.texture, 0u);
 }
 
 TEST_F(FontAtlasGl, SameFaceIsDecodedOnceForTwoAtlases)
 {
     const text::FontFace unseen = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(3));
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
     text::FontAtlas first;
     text::FontAtlas second;
-    ASSERT_TRUE(first.load(unseen));
-    ASSERT_TRUE(second.load(unseen));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    ASSERT_TRUE(first.create(unseen));
+    ASSERT_TRUE(second.create(unseen));
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
     EXPECT_NE(first.texture, second.texture);
     EXPECT_TRUE(glIsTexture(first.texture));
 
     // Reloading replaces the texture and decodes nothing new.
     const GLuint old = first.texture;
-    ASSERT_TRUE(first.load(unseen));
+    ASSERT_TRUE(first.create(unseen));
     if (old != first.texture) {   // the GL may hand the freed name out again
         EXPECT_FALSE(glIsTexture(old));
     }
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
 
     // Equal bytes at another address are another face.
     text::FontFace other = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(4));
-    ASSERT_TRUE(second.load(other));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 2);
-    first.releaseTexture();
-    second.releaseTexture();
+    ASSERT_TRUE(second.create(other));
+    EXPECT_EQ(text::faceCacheSize(), before + 2);
+    first.release();
+    second.release();
 }
 
 TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
 {
     text::FontAtlas atlas;
-    ASSERT_TRUE(atlas.load(face));
+    ASSERT_TRUE(atlas.create(face));
     const GLuint loaded = atlas.texture;
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
 
     static const std::vector<unsigned char> garbage = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
     text::FontFace broken = texttest::makeTinyAtlasFace(garbage);
@@ -136,7 +136,7 @@ TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
     text::FontFace empty{};
     empty.glyphCount = 7;
     for (const text::FontFace* bad : {&broken, &empty}) {
-        EXPECT_FALSE(atlas.load(*bad));
+        EXPECT_FALSE(atlas.create(*bad));
         EXPECT_EQ(atlas.texture, 0u);
         EXPECT_EQ(atlas.pxRange, 4.0f);
         EXPECT_EQ(atlas.glyphCount, 2);
@@ -144,13 +144,13 @@ TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
         EXPECT_EQ(atlas.fallback, &texttest::tinyAtlasGlyphs[1]);
     }
     EXPECT_FALSE(glIsTexture(loaded));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before);
+    EXPECT_EQ(text::faceCacheSize(), before);
 }
 
 TEST_F(FontAtlasGl, TextureFailureDeletesTheNewTextureButKeepsDecodedPixels)
 {
     const text::FontFace fresh = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(2));   // not decoded yet
-    const std::size_t before = text::atlasPixelCacheSize();
+    const std::size_t before = text::faceCacheSize();
     // The next texture names the GL hands out; the failed load's must not survive.
     GLuint probe = 0;
     glGenTextures(1, &probe);
@@ -162,20 +162,20 @@ TEST_F(FontAtlasGl, TextureFailureDeletesTheNewTextureButKeepsDecodedPixels)
     glGenBuffers(1, &tooSmall);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, tooSmall);
     glBufferData(GL_PIXEL_UNPACK_BUFFER, 4, nullptr, GL_STATIC_DRAW);
-    const bool loaded = atlas.load(fresh);
+    const bool loaded = atlas.create(fresh);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     glDeleteBuffers(1, &tooSmall);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(atlas.texture, 0u);
     EXPECT_EQ(atlas.width, 0);
     EXPECT_EQ(atlas.glyphs, nullptr);
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
     for (GLuint name = probe; name < probe + 4; ++name)
         EXPECT_FALSE(glIsTexture(name)) << name;
 
-    ASSERT_TRUE(atlas.load(fresh));
-    EXPECT_EQ(text::atlasPixelCacheSize(), before + 1);
-    atlas.releaseTexture();
+    ASSERT_TRUE(atlas.create(fresh));
+    EXPECT_EQ(text::faceCacheSize(), before + 1);
+    atlas.release();
 }
 
 /// A text program built from the shared vertex shader and a fragment shader that shows one thing.
@@ -183,7 +183,7 @@ class TextDrawGl : public FontAtlasGl {
 protected:
     void buildProgram(const char* fragmentSource)
     {
-        ASSERT_TRUE(program.build(fragmentSource, "text test", text::textVertexShader)) << program.log;
+        ASSERT_TRUE(program.create(fragmentSource, "text test", text::textVertexShader)) << program.log;
     }
 
     void TearDown() override
@@ -195,7 +195,7 @@ protected:
     }
 
     gl::ShaderProgram program;
-    text::TextRenderer mesh;
+    text::GlyphMesh mesh;
     testgl::RenderTarget target;
 };
 
@@ -210,10 +210,10 @@ const char* const atlasTexelFragment =
 TEST_F(TextDrawGl, GlyphCoversItsBoxWithUprightAtlasAndNothingElse)
 {
     text::FontAtlas atlas;
-    ASSERT_TRUE(atlas.load(face));
+    ASSERT_TRUE(atlas.create(face));
     buildProgram(atlasTexelFragment);
     ASSERT_TRUE(target.create(64, 48));
-    ASSERT_TRUE(mesh.createGpuObjects());
+    ASSERT_TRUE(mesh.create());
 
     std::vector<text::GlyphQuad> quads;
     atlas.layout(U" ?", quads, 0.0f, 0.0f, 0.0f, 0);
@@ -257,7 +257,7 @@ TEST_F(TextDrawGl, GlyphCoversItsBoxWithUprightAtlasAndNothingElse)
     // The box's lower-left on screen shows the lower-left of its ink in the upright image.
     EXPECT_TRUE(sameColour(target.pixel(8, 8), {255, 255, 255, 255}));
     EXPECT_TRUE(sameColour(target.pixel(39, 39), {255, 255, 0, 255}));
-    atlas.releaseTexture();
+    atlas.release();
 }
 
 const char* const varyingsFragment =
@@ -275,7 +275,7 @@ TEST_F(TextDrawGl, PixelPositionsMapOntoTheViewportCorners)
     const int h = 23;
     buildProgram(varyingsFragment);
     ASSERT_TRUE(target.create(w, h));
-    ASSERT_TRUE(mesh.createGpuObjects());
+    ASSERT_TRUE(mesh.create());
     const float p0[2] = {0, 0}, p1[2] = {float(w), 0}, p2[2] = {float(w), float(h)}, p3[2] = {0, float(h)};
     const float a[2] = {0.25f, 0.5f};
     const float b[4] = {0.75f, 1.0f, 0.0f, 0.0f};
@@ -329,7 +329,7 @@ TEST_F(TextDrawGl, PixelPositionsMapOntoTheViewportCorners)
     }
 }
 
-void appendQuads(text::TextRenderer& mesh, int count)
+void appendQuads(text::GlyphMesh& mesh, int count)
 {
     const float p[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < count; ++i)
@@ -338,16 +338,16 @@ void appendQuads(text::TextRenderer& mesh, int count)
 
 TEST_F(FontAtlasGl, VertexBufferGrowsToExactSizeAndNeverShrinks)
 {
-    text::TextRenderer mesh;
+    text::GlyphMesh mesh;
     mesh.upload();   // no buffer yet: nothing happens
     EXPECT_EQ(mesh.capacityBytes, 0u);
 
-    ASSERT_TRUE(mesh.createGpuObjects());
+    ASSERT_TRUE(mesh.create());
     ASSERT_NE(mesh.vao, 0u);
     ASSERT_NE(mesh.vbo, 0u);
     const uint32_t vao = mesh.vao;
     const uint32_t vbo = mesh.vbo;
-    EXPECT_TRUE(mesh.createGpuObjects());
+    EXPECT_TRUE(mesh.create());
     EXPECT_EQ(mesh.vao, vao);
     EXPECT_EQ(mesh.vbo, vbo);
     EXPECT_EQ(testgl::getInt(GL_VERTEX_ARRAY_BINDING), 0);
@@ -381,7 +381,7 @@ TEST_F(FontAtlasGl, VertexBufferGrowsToExactSizeAndNeverShrinks)
     EXPECT_EQ(mesh.capacityBytes, 0u);
     EXPECT_TRUE(mesh.vertices.empty());
 
-    ASSERT_TRUE(mesh.createGpuObjects());
+    ASSERT_TRUE(mesh.create());
     EXPECT_NE(mesh.vao, 0u);
     EXPECT_EQ(mesh.capacityBytes, 0u);
     appendQuads(mesh, 1);
@@ -397,7 +397,7 @@ TEST_F(TextDrawGl, DrawQuadsDrawsOnlyTheRange)
     buildProgram(varyingsFragment);
     ASSERT_TRUE(target.create(16, 4));
     mesh.drawQuads(0, 1);   // no GPU objects yet: nothing, no error
-    ASSERT_TRUE(mesh.createGpuObjects());
+    ASSERT_TRUE(mesh.create());
     mesh.clearVertices();
     for (int i = 0; i < 4; ++i) {
         const float x0 = 4.0f * static_cast<float>(i);
@@ -425,7 +425,7 @@ TEST_F(TextDrawGl, EmptyListDrawsNothing)
     program.use();
     program.setVec2("uViewport", 8.0f, 8.0f);
     mesh.draw();   // no GPU objects yet
-    ASSERT_TRUE(mesh.createGpuObjects());
+    ASSERT_TRUE(mesh.create());
     mesh.upload();
     mesh.draw();
     EXPECT_EQ(testgl::getInt(GL_VERTEX_ARRAY_BINDING), 0);

@@ -2,7 +2,7 @@
 // A tiny atlas PNG built in memory for loader and drawing tests: a 32 x 16
 // image, blue outside one 8 x 8 glyph box whose texels tell their place.
 
-#include "text/font_face.h"
+#include "fonts/font_face.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,7 @@ Texel tinyAtlasTexel(int x, int y);
 /// The image as a PNG file (top row first, as PNG stores it).
 std::vector<unsigned char> encodeTinyAtlasPng();
 
-/// Process-lived copies of the PNG, each at its own address. The pixel cache
+/// Process-lived copies of the PNG, each at its own address. The face cache
 /// knows a face by the address of its bytes, so test faces must never share
 /// an address with a freed buffer: copy n is a distinct face for the cache.
 const std::vector<unsigned char>& tinyAtlasPng(int copy);

@@ -1,0 +1,34 @@
+#include "fonts/font_catalogue.h"
+
+namespace text {
+
+namespace {
+
+int catalogueIndex(int index)
+{
+    return index >= 0 && index < embeddedFontFaceCount ? index : 0;
+}
+
+} // namespace
+
+int fontCount()
+{
+    return embeddedFontFaceCount;
+}
+
+const char* fontDisplayName(int index)
+{
+    return embeddedFontFaces[catalogueIndex(index)].displayName;
+}
+
+const FontFace& fontFace(int index)
+{
+    return embeddedFontFaces[catalogueIndex(index)];
+}
+
+const FontFace& defaultFontFace()
+{
+    return embeddedFontFaces[0];
+}
+
+} // namespace text
