@@ -40,6 +40,7 @@ namespace {
 constexpr double frameBudget60 = 1.0 / 60.0;
 /// The targets the run is judged against.
 constexpr double targetEffectRatio = 3.0;       ///< effect / pass-through at 1920x1080
+constexpr double targetLookRatio = 3.2;         ///< effect / pass-through at 1920x1080 in every look
 constexpr double targetDecodeSeconds = 0.010;   ///< decoding one atlas
 constexpr double targetWholeDrawCalls = 8;      ///< draw calls per frame with the whole-quad plan
 constexpr double targetWholeInCall = 0.0003;    ///< seconds inside the host's call with the whole-quad plan
@@ -54,6 +55,7 @@ struct BenchOptions {
     bool coldShaderCache = false;   ///< Mesa's on-disk shader cache off: every compile really compiles
     bool passesOnly = false;  ///< only the per-pass costs of the built-in effect, for trying settings quickly
     bool plansOnly = false;   ///< only the two shading plans side by side, for trying settings quickly
+    bool looksOnly = false;   ///< only the comparison of every look at 1920x1080
 };
 
 /// Sums over a run of frames.
@@ -206,6 +208,46 @@ bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& st
                 static_cast<unsigned long long>(effect.allocations),
                 static_cast<double>(effect.allocations) / effect.frames);
     return true;
+}
+
+/// Every look against the pass-through at 1920x1080, one row each, interleaved
+/// in rounds like compareAtSize; the look is set back afterwards. Returns the
+/// highest ratio (wall or processor time), or -1 when a frame failed.
+double compareLooks(Bench& bench, int frames)
+{
+    const std::vector<host::ParameterInfo>& parameters = bench.plugin.metadata().parameters;
+    const int lookIndex = host::findParameter(parameters, "Look");
+    if (lookIndex < 0 || !resizeTo(bench, 1920, 1080))
+        return -1;
+    const host::ParameterInfo& look = parameters[static_cast<std::size_t>(lookIndex)];
+    constexpr int rounds = 2;
+    const int perRound = std::max(2, frames / rounds);
+    std::printf("\nEvery look at 1920x1080, %d frames each, interleaved with as many pass-through copies\n",
+                perRound * rounds);
+    std::printf("  %-16s %22s %18s %12s %16s\n", "look", "effect / pass-through", "in processor time",
+                "ms in call", "thread CPU ms");
+    std::string error;
+    double worst = 0;
+    for (const host::OptionElement& option : look.elements) {
+        bench.plugin.setParameter(look.index, option.value, error);
+        FrameTotals warmUp;
+        if (!runBlock(bench, true, 3, warmUp))
+            return -1;
+        FrameTotals effect;
+        FrameTotals reference;
+        for (int round = 0; round < rounds; ++round) {
+            if (!runBlock(bench, true, perRound, effect))
+                return -1;
+            runBlock(bench, false, perRound, reference);
+        }
+        const double ratio = (reference.frames / reference.wall) / (effect.frames / effect.wall);
+        const double cpuRatio = effect.processCpu / reference.processCpu;
+        std::printf("  %-16s %22.2f %18.2f %12.2f %16.2f\n", option.name.c_str(), ratio, cpuRatio,
+                    1e3 * effect.insideCall / effect.frames, 1e3 * effect.threadCpu / effect.frames);
+        worst = std::max({worst, ratio, cpuRatio});
+    }
+    bench.plugin.setParameter(look.index, look.defaultValue, error);
+    return worst;
 }
 
 /// Wall and processor time of single finished frames.
@@ -607,6 +649,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.passesOnly = true;
         } else if (argument == "--plans-only") {
             options.plansOnly = true;
+        } else if (argument == "--looks-only") {
+            options.looksOnly = true;
         } else {
             std::fprintf(stderr,
                          "usage: effect_frame_bench --module PATH [--frames N] [--set NAME=VALUE]... [--check]\n"
@@ -616,6 +660,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
                          "  --compare-only  only the 1920x1080 comparison with the pass-through\n"
                          "  --passes-only   only the per-pass costs, whole quads against trimmed ones\n"
                          "  --plans-only    only the two shading plans through the module, side by side\n"
+                         "  --looks-only    only every look against the pass-through at 1920x1080\n"
                          "  --cold-shader-cache  Mesa's on-disk shader cache off, so that shaders compile as on a\n"
                          "              host's first run\n");
             return false;
@@ -1021,6 +1066,13 @@ int run(const BenchOptions& options)
         reportPlanTargets(plans);
         return plans.measured ? 0 : 1;
     }
+    if (options.looksOnly) {
+        const double worstLook = compareLooks(bench, options.frames / 3);
+        bench.reference.release();
+        bench.plugin.unload();
+        context.release();
+        return worstLook >= 0 ? 0 : 1;
+    }
     if (options.compareOnly) {
         const bool compared = compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd);
         bench.reference.release();
@@ -1029,8 +1081,12 @@ int run(const BenchOptions& options)
         return compared ? 0 : 1;
     }
     if (!compareAtSize(bench, 1920, 1080, options.frames, allocationsHd, ratioHd, cpuRatioHd) ||
-        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k, cpuRatio4k) ||
-        !resizeTo(bench, 1920, 1080)) {
+        !compareAtSize(bench, 3840, 2160, std::max(4, options.frames / 3), allocations4k, ratio4k, cpuRatio4k)) {
+        bench.plugin.unload();
+        return 1;
+    }
+    const double worstLook = compareLooks(bench, options.frames / 3);
+    if (worstLook < 0) {
         bench.plugin.unload();
         return 1;
     }
@@ -1087,6 +1143,8 @@ int run(const BenchOptions& options)
                 cpuRatioHd, targetEffectRatio, verdict(ratioHd <= targetEffectRatio && cpuRatioHd <= targetEffectRatio));
     std::printf("  shading plans: %s (their targets: in their own process's report, above)\n",
                 plansMeasured ? "measured" : "FAILED");
+    std::printf("  every look, effect / pass-through at 1920x1080: at most %.2f (at most %.1f): %s\n", worstLook,
+                targetLookRatio, verdict(worstLook <= targetLookRatio));
     std::printf("  slowest atlas decode: %.1f ms processor time (at most %.0f ms): %s\n", 1e3 * worstDecode,
                 1e3 * targetDecodeSeconds, verdict(worstDecode <= targetDecodeSeconds));
     std::printf("  first switch to a face, extra processor time beyond this machine's first touch of its pixels:"

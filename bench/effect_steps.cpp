@@ -76,9 +76,10 @@ protected:
         timer.stop(steps->prepare);
         const lettora::ShadingPlan& plan = shadingPlan();
         steps->backgroundDraws += plan.backgroundWhole ? 1 : static_cast<int64_t>(plan.backgroundRects.size());
-        for (const lettora::GlyphShading& glyph : plan.glyphs)
-            steps->glyphDraws += glyph.cover == lettora::GlyphCover::Rects ? glyph.rectCount
-                                 : glyph.cover == lettora::GlyphCover::Whole ? 1 : 0;
+        for (std::size_t i = 0; i < plan.glyphs.size(); ++i)
+            steps->glyphDraws += plan.glyphs[i].cover == lettora::GlyphCover::Whole
+                                     ? 1
+                                     : static_cast<int64_t>(plan.rectsOf(i).size());
         timer.start();
         drawBackground(frame, look, flash);
         timer.stop(steps->background);

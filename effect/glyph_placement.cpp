@@ -23,7 +23,7 @@ void placeGlyphs(const std::vector<text::GlyphQuad>& quads, const NameFit& fit, 
             right += shift;
         }
         out.push_back(PlacedGlyph{left, right, bottom, top, quad.s0, quad.t0, quad.s1, quad.t1, visible,
-                                  quad.charIndex, quad.codepoint});
+                                  quad.charIndex, quad.codepoint, quad.glyphIndex, quad.faceGlyphs});
     }
 }
 

@@ -24,6 +24,8 @@ struct PlacedGlyph {
     float visible;       ///< 1 when the wipe shows the glyph, 0 when it hides it
     int32_t charIndex;   ///< code-point position in the name
     uint32_t codepoint;  ///< the name's character
+    int32_t glyphIndex;  ///< the glyph drawn: its entry in the face's table
+    const text::GlyphRecord* faceGlyphs;   ///< the table of the face that laid it out
 };
 
 /// Places every quad of `quads` in a frame `width` pixels wide: the wipe tests

@@ -4,9 +4,11 @@
 #include "effect/shader_sources.h"
 #include "fonts/font_catalogue.h"
 #include "gl/gl_api.h"
+#include "gl/glsl_snippets.h"
 #include "text/face_cache.h"
 #include "text/text_vertex_shader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lettora {
@@ -23,12 +25,15 @@ const char* contextString(GLenum name)
 Lettora::Lettora()
 {
     declareControls();
-    reserveShadingPlan(plan);
+    scissorBoxes.reserve(static_cast<std::size_t>(gl::scissorBatchSize) * 4);
 }
 
 bool Lettora::onInitGL()
 {
     if (!outProgram.create(ncOutSource, "nc_out", nullptr))
+        return false;
+    if (!outBatchProgram.create(ncOutSource, "nc_out_batched", gl::fullScreenBatchVertexShader,
+                                gl::scissorBatchGeometryShader))
         return false;
     const std::string textSource = gl::ShaderProgram::expandMsdfInclude(ncTextSource);
     if (!textProgram.create(textSource.c_str(), "nc_text", text::textVertexShader))
@@ -53,6 +58,7 @@ bool Lettora::onInitGL()
 void Lettora::onDeInitGL()
 {
     outProgram.release();
+    outBatchProgram.release();
     textProgram.release();
     mixProgram.release();
     glyphMesh.release();
@@ -131,38 +137,62 @@ void Lettora::onRender(const fx::FrameInfo& frame)
         drawMix(frame);
 }
 
+void Lettora::setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
+                                    float flash)
+{
+    program.use();
+    drawState.bindTexture(0, frame.inputTexture);
+    program.setInt("uIn", 0);
+    program.setVec2("uMaxUV", frame.maxU, frame.maxV);
+    program.setVec3("uOutA", look.darkOutside.r, look.darkOutside.g, look.darkOutside.b);
+    program.setVec3("uOutB", look.lightOutside.r, look.lightOutside.g, look.lightOutside.b);
+    program.setFloat("uCam", value(control.cameraOutside));
+    program.setFloat("uContrast", value(control.contrast));
+    program.setInt("uMode", static_cast<int32_t>(look.mode));
+    program.setFloat("uFlash", flash * 0.6f);
+}
+
 void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash)
 {
     drawState.bindOutput(frame.outputX, frame.outputY, static_cast<int32_t>(frame.outputWidth),
                          static_cast<int32_t>(frame.outputHeight));
-    outProgram.use();
-    drawState.bindTexture(0, frame.inputTexture);
-    outProgram.setInt("uIn", 0);
-    outProgram.setVec2("uMaxUV", frame.maxU, frame.maxV);
-    outProgram.setVec3("uOutA", look.darkOutside.r, look.darkOutside.g, look.darkOutside.b);
-    outProgram.setVec3("uOutB", look.lightOutside.r, look.lightOutside.g, look.lightOutside.b);
-    outProgram.setFloat("uCam", value(control.cameraOutside));
-    outProgram.setFloat("uContrast", value(control.contrast));
-    outProgram.setInt("uMode", static_cast<int32_t>(look.mode));
-    outProgram.setFloat("uFlash", flash * 0.6f);
+    const ShadingPlan& plan = planner.plan();
     if (plan.backgroundWhole) {
+        setBackgroundUniforms(outProgram, frame, look, flash);
         drawState.drawFullScreen();
         return;
     }
-    // Where a glyph is drawn with alpha 1 the background would be replaced anyway.
-    for (const PixelRect& rect : plan.backgroundRects) {
-        drawState.scissorTo(frame.outputX + rect.x, frame.outputY + rect.y, rect.width, rect.height);
+    // Where a glyph is drawn with alpha 1 the background would be replaced
+    // anyway. Each draw call cuts the full-screen triangle by a batch of
+    // rectangles at once: the host's thread pays per call, not per rectangle.
+    setBackgroundUniforms(outBatchProgram, frame, look, flash);
+    const std::vector<PixelRect>& rects = plan.backgroundRects;
+    for (std::size_t first = 0; first < rects.size(); first += gl::scissorBatchSize) {
+        scissorToBatch(outBatchProgram, rects.data() + first,
+                       std::min(rects.size() - first, static_cast<std::size_t>(gl::scissorBatchSize)), frame);
         drawState.drawFullScreen();
     }
     drawState.scissorOff();
 }
 
+void Lettora::scissorToBatch(gl::ShaderProgram& program, const PixelRect* rects, std::size_t count,
+                             const fx::FrameInfo& frame)
+{
+    scissorBoxes.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        scissorBoxes.insert(scissorBoxes.end(),
+                            {frame.outputX + rects[i].x, frame.outputY + rects[i].y, rects[i].width, rects[i].height});
+    drawState.scissorToEach(scissorBoxes.data(), static_cast<int32_t>(count));
+    program.setInt("uRectCount", static_cast<int32_t>(count));
+}
+
 bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
     placed.clear();
-    planEverything(placed, plan);
-    if (font.texture == 0)
+    if (font.texture == 0) {
+        planner.planWhole(placed);
         return false;
+    }
     NameGlyphFrame placing;
     placing.width = static_cast<float>(frame.outputWidth);
     placing.height = static_cast<float>(frame.outputHeight);
@@ -172,8 +202,10 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     placing.transition = letterTransition(value(control.transition), names.changeCount, names.nameAge);
     placing.nameAge = names.nameAge;
     const std::u32string& name = names.names[static_cast<size_t>(names.nameIndex)];
-    if (!buildNameGlyphs(name, font, placing, nameScratch, placed))
+    if (!buildNameGlyphs(name, font, placing, nameScratch, placed)) {
+        planner.planWhole(placed);
         return false;
+    }
 
     glyphMesh.clearVertices();
     for (const PlacedGlyph& glyph : placed) {
@@ -193,9 +225,9 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     if (trimShading && drawState.scissorFree()) {
         const ShadingFrame shading{static_cast<int32_t>(frame.outputWidth), static_cast<int32_t>(frame.outputHeight),
                                    look.mode == LookMode::NeonOutline};
-        planShading(placed, font, glyphCells.get(), shading, plan);
+        planner.planTrimmed(placed, font, glyphCells.get(), shading);
     } else {
-        planEverything(placed, plan);
+        planner.planWhole(placed);
     }
     return true;
 }
@@ -218,6 +250,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
 {
     const float width = static_cast<float>(frame.outputWidth);
     const float height = static_cast<float>(frame.outputHeight);
+    const ShadingPlan& plan = planner.plan();
     textProgram.use();
     drawState.bindTexture(0, font.texture);
     setAtlasMipmapped(!plan.atlasMagnified);
@@ -241,6 +274,10 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     drawState.blendPremultipliedOver();
     // Glyphs drawn whole go in runs of one call; a cut glyph takes a call per
     // rectangle. Either way the glyphs keep their order, so overlaps blend as before.
+    // (Batching a glyph's rectangles through a geometry stage, as the
+    // background does, was tried: on llvmpipe it changes glyph edge pixels by
+    // up to 38/255, since the distance field's screen range magnifies the
+    // smallest difference in how the corners are carried to the rasteriser.)
     std::size_t runStart = 0;
     std::size_t runLength = 0;
     auto drawRun = [&]() {
@@ -261,8 +298,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
         drawRun();
         if (shading.cover == GlyphCover::Skip)
             continue;
-        for (uint32_t r = shading.firstRect; r < shading.firstRect + shading.rectCount; ++r) {
-            const PixelRect& rect = plan.glyphRects[r];
+        for (const PixelRect& rect : plan.rectsOf(i)) {
             drawState.scissorTo(frame.outputX + rect.x, frame.outputY + rect.y, rect.width, rect.height);
             glyphMesh.drawQuads(i, 1);
         }

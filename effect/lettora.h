@@ -66,12 +66,14 @@ public:
     const text::FontAtlas& loadedFont() const { return font; }
     /// The background pass's program, "nc_out".
     const gl::ShaderProgram& backgroundProgram() const { return outProgram; }
+    /// The same pass drawing a batch of scissor rectangles per draw call, "nc_out_batched".
+    const gl::ShaderProgram& batchedBackgroundProgram() const { return outBatchProgram; }
     /// The letter pass's program, "nc_text".
     const gl::ShaderProgram& letterProgram() const { return textProgram; }
     /// The mix pass's program, "nc_mix".
     const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
     /// The plan the passes drew the last frame with.
-    const ShadingPlan& shadingPlan() const { return plan; }
+    const ShadingPlan& shadingPlan() const { return planner.plan(); }
 
     /// Makes the passes shade only where the letters can change a pixel, or
     /// every glyph quad whole and the background everywhere, whatever the
@@ -99,7 +101,7 @@ protected:
     FrameLook frameLook() const;
     /// How far this frame's transition whitens the letters.
     float frameFlash() const;
-    /// Measures, fits and places the shown name, uploads its glyph quads and
+    /// Lays out, fits and places the shown name, uploads its glyph quads and
     /// plans both passes; false when there are no letters to draw.
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     /// Pass 1: the background.
@@ -113,6 +115,12 @@ protected:
 
 private:
     void declareControls();
+    /// The background's uniforms of this frame, on `program` (current).
+    void setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
+                               float flash);
+    /// Cuts the next draw by rects[0, count) (at most scissorBatchSize) in the program's viewports.
+    void scissorToBatch(gl::ShaderProgram& program, const PixelRect* rects, std::size_t count,
+                        const fx::FrameInfo& frame);
     /// Lets the atlas sampler read mipmaps (generating them on first need) or,
     /// when every glyph is magnified, level 0 alone. The atlas is bound on the active unit.
     void setAtlasMipmapped(bool mipmapped);
@@ -121,6 +129,7 @@ private:
     NameSchedule names;                      ///< name list and scheduler state
     NamesSource namesSource;                 ///< where the names come from: the text or the file
     gl::ShaderProgram outProgram;            ///< "nc_out", background pass
+    gl::ShaderProgram outBatchProgram;       ///< "nc_out_batched", background pass through batches of rectangles
     gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
@@ -129,11 +138,12 @@ private:
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
-    ShadingPlan plan;                        ///< what the passes shade this frame
+    ShadingPlanner planner;                  ///< plans what the passes shade, once a frame
     bool atlasMipmapped = false;             ///< the atlas sampler's minifying filter reads mipmaps
     bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
     ShadingSetting requestedShading = ShadingSetting::Automatic;   ///< a plan forced by setTrimmedShading
+    std::vector<int32_t> scissorBoxes;       ///< one batch of background rectangles in window pixels, reused
 };
 
 } // namespace lettora

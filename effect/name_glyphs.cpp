@@ -10,11 +10,10 @@ bool buildNameGlyphs(const std::u32string& name, const text::FontAtlas& font, co
     float y0 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
-    if (!font.measure(name, frame.spacing, scratch.ink, x0, y0, x1, y1))
+    // Measuring lays the name out from the origin, which is the layout the fit applies to.
+    if (!font.measure(name, frame.spacing, scratch.quads, x0, y0, x1, y1))
         return false;
     const NameFit fit = fitName(frame.width, frame.height, frame.margin, frame.fit, x0, y0, x1, y1);
-    scratch.quads.clear();
-    font.layout(name, scratch.quads, frame.spacing, 0.0f, 0.0f, 0);
     placeGlyphs(scratch.quads, fit, frame.transition, frame.nameAge, frame.width, placed);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The glyph quads of the shown name in one frame: measured, fitted into the
-// frame, laid out and placed with the transition. A function of the name, the
+// The glyph quads of the shown name in one frame: laid out and measured,
+// fitted into the frame and placed with the transition. A function of the name, the
 // face's tables, the fit and the transition state alone, with no GL, so that
 // placement, visibility, wipe, zoom and glitch can be checked on their own.
 
@@ -28,8 +28,7 @@ struct NameGlyphFrame {
 
 /// Lists reused from frame to frame, so that building the glyphs allocates nothing once warm.
 struct NameGlyphScratch {
-    std::vector<text::GlyphQuad> ink;     ///< layout while measuring
-    std::vector<text::GlyphQuad> quads;   ///< layout of the name in em
+    std::vector<text::GlyphQuad> quads;   ///< layout of the name in em, measured and then placed
 };
 
 /// Places the name's glyphs for the frame into `placed` (cleared first); false,

@@ -14,6 +14,7 @@
 #include "text/font_atlas.h"
 #include "text/glyph_cells.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,19 @@ struct PixelRect {
     int32_t y;        ///< first row
     int32_t width;    ///< columns
     int32_t height;   ///< rows
+};
+
+/// The rectangles of one glyph, in a plan that outlives this view.
+struct PixelRects {
+    const PixelRect* first = nullptr;   ///< its first rectangle
+    std::size_t count = 0;              ///< its number of rectangles
+
+    /// For range-for.
+    const PixelRect* begin() const { return first; }
+    /// For range-for.
+    const PixelRect* end() const { return first + count; }
+    /// The number of rectangles.
+    std::size_t size() const { return count; }
 };
 
 /// How the letter pass draws one placed glyph.
@@ -48,37 +62,60 @@ struct ShadingFrame {
     bool outline = false;   ///< the look draws the neon outline and its glow
 };
 
-/// The plan of one frame; kept between frames so that planning does not allocate.
+/// What the passes shade in one frame; read it through a ShadingPlanner's answer.
 struct ShadingPlan {
     std::vector<GlyphShading> glyphs;          ///< one per placed glyph, in drawing order
     std::vector<PixelRect> glyphRects;         ///< scissor rectangles of the glyphs, disjoint per glyph
     bool backgroundWhole = true;               ///< the background pass draws the whole output
     std::vector<PixelRect> backgroundRects;    ///< otherwise these rectangles, which may overlap
-    bool atlasMagnified = true;                ///< every glyph drawn reads the atlas magnified, never its mipmaps
-    std::vector<PixelRect> solidRects;         ///< scratch: pixels some glyph covers with alpha 1
-    std::vector<int32_t> columnEdges;          ///< scratch: pixel edges of one glyph's cell columns
-    std::vector<int32_t> rowEdges;             ///< scratch: pixel edges of one glyph's cell rows
-    std::vector<int32_t> runs;                 ///< scratch: cell runs of one row, start and end pairs
-    std::vector<int32_t> groupRuns;            ///< scratch: cell runs of a group of rows
-    std::vector<int32_t> intervals;            ///< scratch: pixel intervals, start and end pairs
-    std::vector<int32_t> bandIntervals;        ///< scratch: pixel intervals of one band
-    std::vector<int32_t> previousGaps;         ///< scratch: the background intervals of the band below
-    std::vector<int32_t> gaps;                 ///< scratch: the background intervals of this band
+    bool atlasMagnified = false;               ///< every glyph drawn reads the atlas magnified, never its mipmaps
+
+    /// The scissor rectangles of placed glyph `glyph`; empty unless it is drawn cut.
+    PixelRects rectsOf(std::size_t glyph) const;
 };
 
-/// Plans the letter and background passes for `glyphs` drawn with `font`,
-/// filling the cells of glyphs not seen before. Without `cells` (or with
-/// glyphs the cells do not describe) those glyphs are drawn whole and the
-/// background everywhere under them.
-void planShading(const std::vector<PlacedGlyph>& glyphs, const text::FontAtlas& font, text::GlyphCells* cells,
-                 const ShadingFrame& frame, ShadingPlan& plan);
+/// A start and an end, [start, end): columns of cells or of pixels.
+struct Span {
+    int32_t start;   ///< first column
+    int32_t end;     ///< one past the last
+};
 
-/// Gives the plan's lists room for the names of everyday use, so that frames
-/// do not allocate when the scheduler moves on to a name with more rectangles.
-void reserveShadingPlan(ShadingPlan& plan);
+/// The lists a planner works in between its answers.
+struct ShadingScratch {
+    std::vector<PixelRect> solidRects;    ///< pixels some glyph covers with alpha 1
+    std::vector<PixelRect> filledRects;   ///< one glyph's rectangles with its inside shaded, to weigh against leaving it out
+    std::vector<int32_t> columnEdges;     ///< pixel edges of the cell columns of the glyph being planned
+    std::vector<int32_t> rowEdges;        ///< pixel edges of its cell rows
+    std::vector<Span> rowSpans;           ///< the spans of the row being grouped
+    std::vector<Span> groupSpans;         ///< the spans of the group of rows it may join
+    std::vector<Span> rowUnion;           ///< solid columns of one pixel row
+    std::vector<Span> bandColumns;        ///< solid columns of every row of a band so far
+    std::vector<Span> intersected;        ///< the next value of bandColumns
+};
 
-/// The plan that draws every glyph whole and the background everywhere, as
-/// the passes did before any trimming; `atlasMagnified` is false.
-void planEverything(const std::vector<PlacedGlyph>& glyphs, ShadingPlan& plan);
+/// Plans both passes frame after frame. Its lists keep their storage, so that
+/// planning the names of everyday use does not allocate.
+class ShadingPlanner {
+public:
+    ShadingPlanner();
+
+    /// Plans the letter and background passes for `glyphs` drawn with `font`,
+    /// filling the cells of glyphs not seen before. Without `cells` (or with
+    /// glyphs the cells do not describe) those glyphs are drawn whole and the
+    /// background everywhere under them.
+    const ShadingPlan& planTrimmed(const std::vector<PlacedGlyph>& glyphs, const text::FontAtlas& font,
+                                   text::GlyphCells* cells, const ShadingFrame& frame);
+
+    /// The plan that draws every glyph whole and the background everywhere, as
+    /// the passes did before any trimming; the atlas counts as not magnified.
+    const ShadingPlan& planWhole(const std::vector<PlacedGlyph>& glyphs);
+
+    /// The last plan made.
+    const ShadingPlan& plan() const { return result; }
+
+private:
+    ShadingPlan result;       ///< the plan handed out
+    ShadingScratch scratch;   ///< the lists it is worked out in
+};
 
 } // namespace lettora

@@ -98,11 +98,21 @@ void DrawState::scissorTo(int32_t x, int32_t y, int32_t width, int32_t height)
     glScissor(x, y, width, height);
 }
 
+void DrawState::scissorToEach(const int32_t* boxes, int32_t count)
+{
+    if (!scissorEnabled) {
+        glEnable(GL_SCISSOR_TEST);
+        scissorEnabled = true;
+    }
+    glScissorArrayv(0, count, boxes);
+}
+
 void DrawState::scissorOff()
 {
     if (!scissorEnabled)
         return;
     glDisable(GL_SCISSOR_TEST);
+    // glScissor sets the box of every viewport, those scissorToEach gave boxes of their own included.
     glScissor(hostScissorBox[0], hostScissorBox[1], hostScissorBox[2], hostScissorBox[3]);
     scissorEnabled = false;
 }

@@ -49,7 +49,11 @@ struct DrawState {
     /// Restricts drawing to a rectangle of the framebuffer (window pixels), switching the scissor test on.
     /// Only when scissorFree.
     void scissorTo(int32_t x, int32_t y, int32_t width, int32_t height);
-    /// Switches the scissor test off again, with the host's box back, if scissorTo switched it on.
+    /// Gives viewports 0 to count - 1 (at most scissorBatchSize) a scissor box each, from `boxes` (x, y,
+    /// width, height in window pixels, one after another), switching the scissor test on. Only when scissorFree.
+    void scissorToEach(const int32_t* boxes, int32_t count);
+    /// Switches the scissor test off again, with the host's box back (in every viewport), if scissorTo or
+    /// scissorToEach switched it on.
     void scissorOff();
     /// Puts blending, scissor, texture units, program, vertex array, array buffer and framebuffer back to defaults.
     void end();

@@ -14,6 +14,41 @@ const char* const fullScreenVertexShader =
     "\tgl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
     "}\n";
 
+// The same triangle and UV, under a name the geometry shader reads.
+const char* const fullScreenBatchVertexShader =
+    "#version 410 core\n"
+    "out vec2 vFullScreenUV;\n"
+    "void main()\n"
+    "{\n"
+    "\tvec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+    "\tvFullScreenUV = p;\n"
+    "\tgl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+// One invocation per scissor box: the triangle is copied as it is, so every
+// pixel a box lets through gets exactly what a draw of its own would give it.
+// Invocations past uRectCount emit nothing.
+const char* const scissorBatchGeometryShader =
+    "#version 410 core\n"
+    "layout(triangles, invocations = 16) in;\n"
+    "layout(triangle_strip, max_vertices = 3) out;\n"
+    "in vec2 vFullScreenUV[];\n"
+    "out vec2 vUV;\n"
+    "uniform int uRectCount;\n"
+    "void main()\n"
+    "{\n"
+    "\tif (gl_InvocationID >= uRectCount)\n"
+    "\t\treturn;\n"
+    "\tfor (int i = 0; i < 3; ++i)\n"
+    "\t{\n"
+    "\t\tgl_Position = gl_in[i].gl_Position;\n"
+    "\t\tvUV = vFullScreenUV[i];\n"
+    "\t\tgl_ViewportIndex = gl_InvocationID;\n"
+    "\t\tEmitVertex();\n"
+    "\t}\n"
+    "\tEndPrimitive();\n"
+    "}\n";
+
 // Helpers shared by the effect's shaders; the GLSL compiler drops what a
 // shader does not call.
 const char* const commonGlslSnippet =

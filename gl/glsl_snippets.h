@@ -7,6 +7,17 @@ namespace gl {
 /// Vertex shader used when a program is built without one: one viewport-covering triangle, vUV 0..1.
 extern const char* const fullScreenVertexShader;
 
+/// The full-screen vertex shader for a program with scissorBatchGeometryShader: the same triangle, its UV as vFullScreenUV.
+extern const char* const fullScreenBatchVertexShader;
+
+/// Rectangles of a full-screen pass drawn by one draw call: each of the first
+/// uRectCount viewports (at most scissorBatchSize) gets the triangle once, cut
+/// by its own scissor box; hands vUV on unchanged.
+extern const char* const scissorBatchGeometryShader;
+
+/// Scissor boxes one batched draw can cut with: the least number of viewports any OpenGL 4.1 context has.
+constexpr int scissorBatchSize = 16;
+
 /// Shared GLSL helpers (hashes, noise, colour, matte), pasted at "//#include common".
 extern const char* const commonGlslSnippet;
 

@@ -64,7 +64,8 @@ uint32_t ShaderProgram::compileShader(uint32_t stage, const char* source, std::s
     return 0;
 }
 
-bool ShaderProgram::create(const char* fragmentSource, const char* name, const char* vertexSource)
+bool ShaderProgram::create(const char* fragmentSource, const char* name, const char* vertexSource,
+                           const char* geometrySource)
 {
     release();
     log.clear();
@@ -84,15 +85,32 @@ bool ShaderProgram::create(const char* fragmentSource, const char* name, const c
         return false;
     }
 
+    GLuint geometryShader = 0;
+    if (geometrySource != nullptr) {
+        geometryShader = compileShader(GL_GEOMETRY_SHADER, geometrySource, log);
+        if (geometryShader == 0) {
+            glDeleteShader(vertexShader);
+            glDeleteShader(fragmentShader);
+            reportFailure("shader", name, log);
+            return false;
+        }
+    }
+
     program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
+    if (geometryShader != 0)
+        glAttachShader(program, geometryShader);
     glBindFragDataLocation(program, 0, "fragColor");
     glLinkProgram(program);
     glDetachShader(program, vertexShader);
     glDetachShader(program, fragmentShader);
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
+    if (geometryShader != 0) {
+        glDetachShader(program, geometryShader);
+        glDeleteShader(geometryShader);
+    }
 
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);

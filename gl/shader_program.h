@@ -14,8 +14,10 @@ public:
     std::unordered_map<std::string, int32_t> uniformCache;   ///< location of every name asked since the last release, -1 included
     std::string log;                                          ///< info log of the last failed compile or link
 
-    /// Releases the old program, then compiles and links a new one; vertex null means the full-screen shader.
-    bool create(const char* fragmentSource, const char* name, const char* vertexSource = nullptr);
+    /// Releases the old program, then compiles and links a new one; vertex null means the full-screen shader,
+    /// geometry null none.
+    bool create(const char* fragmentSource, const char* name, const char* vertexSource = nullptr,
+                const char* geometrySource = nullptr);
     /// Deletes the program if any and empties the uniform cache.
     void release();
     /// Makes the program current (program 0 when none is linked).

@@ -153,6 +153,8 @@ float FontAtlas::layout(const std::u32string& text, std::vector<GlyphQuad>& out,
             quad.t1 = static_cast<float>(glyph->atlasTop) / atlasHeight;
             quad.charIndex = indexBase + static_cast<int32_t>(i);
             quad.codepoint = c;
+            quad.glyphIndex = static_cast<int32_t>(glyph - glyphs);
+            quad.faceGlyphs = glyphs;
             out.push_back(quad);
         }
 

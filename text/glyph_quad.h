@@ -1,9 +1,12 @@
 #pragma once
-// One laid-out glyph: its box in em and its rectangle in the atlas.
+// One laid-out glyph: its box in em, its rectangle in the atlas and which
+// glyph of which face it shows, so that later stages need not guess it back.
 
 #include <cstdint>
 
 namespace text {
+
+struct GlyphRecord;
 
 /// A visible glyph placed by layout, in em units with y up.
 struct GlyphQuad {
@@ -17,6 +20,8 @@ struct GlyphQuad {
     float t1;            ///< atlasTop / atlas height
     int32_t charIndex;   ///< index base + position of the character in the string
     uint32_t codepoint;  ///< the character of the string (not that of a substitute glyph)
+    int32_t glyphIndex;  ///< entry of the glyph drawn in its face's table (a substitute's for a missing character)
+    const GlyphRecord* faceGlyphs;   ///< that face's glyph table, which glyphIndex indexes
 };
 
 } // namespace text

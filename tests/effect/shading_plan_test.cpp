@@ -44,6 +44,7 @@ struct PlanCase {
     float wipe;              ///< transition wipe progress
     bool glitch;             ///< transition glitch
     bool backgroundCut;      ///< the background pass leaves pixels out
+    bool hollowOutline = false;   ///< the outline look leaves out inner pixels (strokes far wider than its band)
 };
 
 std::ostream& operator<<(std::ostream& out, const PlanCase& c)
@@ -55,12 +56,13 @@ const PlanCase planCases[] = {
     {"short name, stretched", U"ZAVIK", 480, 270, lettora::FitStretch, 0.03f, false, 0, 1.0f, 1.0f, false, true},
     {"short name, outline look", U"ZAVIK", 480, 270, lettora::FitStretch, 0.03f, true, 0, 1.0f, 1.0f, false, false},
     {"long name past the right edge", U"WIZARDRY MELVO", 320, 180, lettora::FitHeight, 0.03f, false, 1, 1.0f, 1.0f,
-     false, false},
+     false, true},
     {"mirrored by a wide margin", U"IH", 100, 600, lettora::FitStretch, 0.3f, false, 2, 1.0f, 1.0f, false, true},
     {"zoomed and glitched", U"QUINA", 400, 300, lettora::FitInside, 0.05f, false, 11, 1.12f, 1.0f, true, false},
     {"half wiped, outline", U"BELKA", 360, 200, lettora::FitStretch, 0.03f, true, 5, 1.0f, 0.5f, false, false},
     {"small: the atlas is minified", U"ZAVIK", 64, 36, lettora::FitStretch, 0.03f, false, 0, 1.0f, 1.0f, false, false},
-    {"missing character drawn as ?", U"A\u4E00B", 300, 200, lettora::FitStretch, 0.03f, false, 6, 1.0f, 1.0f, false, false},
+    {"missing character drawn as ?", U"A\u4E00B", 300, 200, lettora::FitStretch, 0.03f, false, 6, 1.0f, 1.0f, false, true},
+    {"heavy letters, outline look", U"IH", 960, 540, lettora::FitStretch, 0.03f, true, 5, 1.0f, 1.0f, false, false, true},
 };
 
 class ShadingPlanCase : public ::testing::TestWithParam<PlanCase> {
@@ -87,9 +89,8 @@ protected:
         transition.glitch = c.glitch;
         lettora::placeGlyphs(quads, fit, transition, 0.05f, static_cast<float>(c.width), placed);
         frame = lettora::ShadingFrame{c.width, c.height, c.outline};
-        lettora::reserveShadingPlan(plan);
-        lettora::planShading(placed, font, cells.get(), frame, plan);
-        ASSERT_EQ(plan.glyphs.size(), placed.size());
+        planner.planTrimmed(placed, font, cells.get(), frame);
+        ASSERT_EQ(plan().glyphs.size(), placed.size());
     }
 
     /// The signed distance in pixels and the alpha the letter shader gives
@@ -140,13 +141,15 @@ protected:
     std::shared_ptr<text::GlyphCells> cells;
     std::vector<lettora::PlacedGlyph> placed;
     lettora::ShadingFrame frame;
-    lettora::ShadingPlan plan;
+    lettora::ShadingPlanner planner;
+
+    const lettora::ShadingPlan& plan() const { return planner.plan(); }
 };
 
 TEST_P(ShadingPlanCase, EveryMarkOfAGlyphLiesInExactlyOneOfItsRectangles)
 {
     for (size_t i = 0; i < placed.size(); ++i) {
-        const lettora::GlyphShading& shading = plan.glyphs[i];
+        const lettora::GlyphShading& shading = plan().glyphs[i];
         if (shading.cover == lettora::GlyphCover::Whole)
             continue;
         int marks = 0;
@@ -157,8 +160,8 @@ TEST_P(ShadingPlanCase, EveryMarkOfAGlyphLiesInExactlyOneOfItsRectangles)
                     continue;
                 marks += 1;
                 int covering = 0;
-                for (uint32_t r = shading.firstRect; r < shading.firstRect + shading.rectCount; ++r)
-                    covering += inside(plan.glyphRects[r], x, y) ? 1 : 0;
+                for (const lettora::PixelRect& rect : plan().rectsOf(i))
+                    covering += inside(rect, x, y) ? 1 : 0;
                 ASSERT_EQ(covering, 1) << "glyph " << i << " at (" << x << ", " << y << "), alpha " << alpha;
             }
         if (shading.cover == lettora::GlyphCover::Skip) {
@@ -169,26 +172,26 @@ TEST_P(ShadingPlanCase, EveryMarkOfAGlyphLiesInExactlyOneOfItsRectangles)
 
 TEST_P(ShadingPlanCase, BackgroundLeftOutOnlyUnderFullAlpha)
 {
-    if (plan.backgroundWhole)
+    if (plan().backgroundWhole)
         return;
     int leftOut = 0;
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             bool drawn = false;
-            for (const lettora::PixelRect& rect : plan.backgroundRects)
+            for (const lettora::PixelRect& rect : plan().backgroundRects)
                 drawn = drawn || inside(rect, x, y);
             if (drawn)
                 continue;
             leftOut += 1;
             bool covered = false;
             for (size_t i = 0; i < placed.size() && !covered; ++i) {
-                const lettora::GlyphShading& shading = plan.glyphs[i];
+                const lettora::GlyphShading& shading = plan().glyphs[i];
                 float sd = 0, alpha = 0;
                 if (shading.cover != lettora::GlyphCover::Rects || !shade(placed[i], x, y, sd, alpha))
                     continue;
                 bool inRects = false;
-                for (uint32_t r = shading.firstRect; r < shading.firstRect + shading.rectCount; ++r)
-                    inRects = inRects || inside(plan.glyphRects[r], x, y);
+                for (const lettora::PixelRect& rect : plan().rectsOf(i))
+                    inRects = inRects || inside(rect, x, y);
                 covered = inRects && alpha == 1.0f && sd >= 0.5f;
             }
             ASSERT_TRUE(covered) << "background left out at (" << x << ", " << y << ")";
@@ -202,27 +205,51 @@ TEST_P(ShadingPlanCase, WhatIsTrimmedAndWhatIsNot)
     size_t skipped = 0;
     size_t whole = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
-        skipped += plan.glyphs[i].cover == lettora::GlyphCover::Skip ? 1 : 0;
-        whole += plan.glyphs[i].cover == lettora::GlyphCover::Whole ? 1 : 0;
+        skipped += plan().glyphs[i].cover == lettora::GlyphCover::Skip ? 1 : 0;
+        whole += plan().glyphs[i].cover == lettora::GlyphCover::Whole ? 1 : 0;
         if (placed[i].visible == 0.0f) {
-            EXPECT_EQ(plan.glyphs[i].cover, lettora::GlyphCover::Skip) << "glyph " << i << " is hidden by the wipe";
+            EXPECT_EQ(plan().glyphs[i].cover, lettora::GlyphCover::Skip) << "glyph " << i << " is hidden by the wipe";
         }
     }
     if (c.width < 100) {
         // Minified glyphs read mipmaps, which the cells do not bound.
         EXPECT_EQ(whole, placed.size());
-        EXPECT_FALSE(plan.atlasMagnified);
-        EXPECT_TRUE(plan.backgroundWhole);
+        EXPECT_FALSE(plan().atlasMagnified);
+        EXPECT_TRUE(plan().backgroundWhole);
     } else {
         EXPECT_EQ(whole, 0u);
-        EXPECT_TRUE(plan.atlasMagnified);
+        EXPECT_TRUE(plan().atlasMagnified);
     }
-    // The neon outline never reaches alpha 1 over a cell; strokes a few dozen pixels wide or
-    // Monoton's thin ones leave nothing out that is worth a draw call.
-    EXPECT_EQ(!plan.backgroundWhole, c.backgroundCut);
+    // The neon outline never reaches alpha 1 over a cell; Monoton's thin strokes, zoomed and
+    // shaken, leave nothing out that is worth a rectangle.
+    EXPECT_EQ(!plan().backgroundWhole, c.backgroundCut);
     if (c.wipe < 1.0f || c.fit == lettora::FitHeight) {
         EXPECT_GT(skipped, 0u);
     }
+}
+
+TEST_P(ShadingPlanCase, TheOutlineLeavesOutTheInsideBeyondItsBand)
+{
+    if (!GetParam().hollowOutline)
+        return;
+    // Pixels inside a drawn glyph where neither the outline nor its glow reaches.
+    int leftOut = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (plan().glyphs[i].cover != lettora::GlyphCover::Rects)
+            continue;
+        const lettora::PixelRects rects = plan().rectsOf(i);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                float sd = 0, alpha = 0;
+                if (!shade(placed[i], x, y, sd, alpha) || sd <= 0.0f || alpha > 0.0f)
+                    continue;
+                bool inRects = false;
+                for (const lettora::PixelRect& rect : rects)
+                    inRects = inRects || inside(rect, x, y);
+                leftOut += inRects ? 0 : 1;
+            }
+    }
+    EXPECT_GT(leftOut, 0) << "the outline look shades the whole inside of its letters";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShadingPlanCase, ::testing::ValuesIn(planCases));
@@ -241,14 +268,14 @@ TEST(ShadingPlan, WithoutCellsEveryGlyphIsDrawnWhole)
     std::vector<lettora::PlacedGlyph> placed;
     lettora::placeGlyphs(quads, lettora::fitName(400.0f, 300.0f, 0.03f, lettora::FitStretch, x0, y0, x1, y1),
                          lettora::LetterTransition{}, 1.0f, 400.0f, placed);
-    lettora::ShadingPlan plan;
-    lettora::planShading(placed, font, nullptr, lettora::ShadingFrame{400, 300, false}, plan);
+    lettora::ShadingPlanner planner;
+    const lettora::ShadingPlan& plan = planner.planTrimmed(placed, font, nullptr, lettora::ShadingFrame{400, 300, false});
     ASSERT_EQ(plan.glyphs.size(), 2u);
     for (const lettora::GlyphShading& shading : plan.glyphs)
         EXPECT_EQ(shading.cover, lettora::GlyphCover::Whole);
     EXPECT_TRUE(plan.backgroundWhole);
 
-    lettora::planEverything(placed, plan);
+    planner.planWhole(placed);
     EXPECT_FALSE(plan.atlasMagnified);
     EXPECT_TRUE(plan.glyphRects.empty());
 }

@@ -49,13 +49,14 @@ class UniformContract : public testgl::GlTest {};
 TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
 {
     testgl::RenderTarget target;
-    ASSERT_TRUE(target.create(64, 32));
+    // Large enough that the background is cut by rectangles and the batched program draws too.
+    ASSERT_TRUE(target.create(480, 270));
     testgl::GreyInput input;
     input.create();
     ffgl::ProcessOpenGLStruct frame = input.frame(target.framebuffer);
 
     lettora::Lettora effect;
-    const ffgl::FFGLViewportStruct viewport = {0, 0, 64, 32};
+    const ffgl::FFGLViewportStruct viewport = {0, 0, 480, 270};
     ASSERT_EQ(effect.InitGL(&viewport), ffgl::FF_SUCCESS);
     effect.SetFloatParameter(effect.controls().mix.index, 0.5f);   // all three passes draw
     struct Pass {
@@ -65,24 +66,32 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
     const std::string common = gl::commonGlslSnippet;
     const Pass passes[] = {
         {&effect.backgroundProgram(), gl::fullScreenVertexShader + common + lettora::ncOutSource},
+        {&effect.batchedBackgroundProgram(),
+         gl::fullScreenBatchVertexShader + std::string(gl::scissorBatchGeometryShader) + common +
+             lettora::ncOutSource},
         {&effect.letterProgram(),
          text::textVertexShader + common + gl::msdfGlslSnippet + lettora::ncTextSource},
         {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource},
     };
-    for (int look = 0; look < lettora::lookCount; ++look) {
-        effect.SetFloatParameter(effect.controls().look.index, static_cast<float>(look));
-        target.bind();
-        ASSERT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
-        for (const Pass& pass : passes) {
-            ASSERT_FALSE(pass.program->uniformCache.empty()) << "look " << look << ": a pass set no uniform";
-            const std::set<std::string> active = activeUniforms(pass.program->program);
-            for (const auto& [name, location] : pass.program->uniformCache) {
-                EXPECT_EQ(location >= 0, active.count(name) == 1) << name;
-                EXPECT_TRUE(location >= 0 || declares(pass.sources, name))
-                    << "look " << look << ": " << name << " is not a uniform of its program";
+    // A background drawn whole or cut uses one of its two programs only: every look, both ways.
+    for (bool trimmed : {true, false}) {
+        effect.setTrimmedShading(trimmed);
+        for (int look = 0; look < lettora::lookCount; ++look) {
+            effect.SetFloatParameter(effect.controls().look.index, static_cast<float>(look));
+            target.bind();
+            ASSERT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
+            for (const Pass& pass : passes) {
+                const std::set<std::string> active = activeUniforms(pass.program->program);
+                for (const auto& [name, location] : pass.program->uniformCache) {
+                    EXPECT_EQ(location >= 0, active.count(name) == 1) << name;
+                    EXPECT_TRUE(location >= 0 || declares(pass.sources, name))
+                        << "look " << look << ": " << name << " is not a uniform of its program";
+                }
             }
         }
     }
+    for (const Pass& pass : passes)
+        EXPECT_FALSE(pass.program->uniformCache.empty()) << "a pass set no uniform in any look";
     effect.DeInitGL();
     input.release();
     target.release();

@@ -1,6 +1,8 @@
 // DrawState on a real context: the end-of-frame reset against the state an
 // FFGL host expects back, blending, output binding and unit tracking.
 #include "gl/draw_state.h"
+#include "gl/gl_loader.h"
+#include "gl/glsl_snippets.h"
 #include "gl/shader_program.h"
 #include "tests/support/gl_test_fixture.h"
 
@@ -242,6 +244,49 @@ TEST_F(DrawStateTest, ScissorLimitsDrawingAndEndPutsTheHostsBoxBack)
     for (int y = 0; y < host.height; ++y)
         for (int x = 0; x < host.width; ++x) {
             const bool inside = x >= 2 && x < 4 && y == 3;
+            EXPECT_EQ(pixels[static_cast<size_t>(y * host.width + x)].r, inside ? 128 : 0) << x << ", " << y;
+        }
+    program.release();
+}
+
+TEST_F(DrawStateTest, ABatchDrawsEachOfItsBoxesOnceAndNothingElse)
+{
+    gl::ShaderProgram program;
+    ASSERT_TRUE(program.create(premultipliedRed, "nc_red_batched", gl::fullScreenBatchVertexShader,
+                               gl::scissorBatchGeometryShader))
+        << program.log;
+    EXPECT_GE(testgl::getInt(GL_MAX_VIEWPORTS), gl::scissorBatchSize);
+    glScissor(1, 1, 5, 5);   // the host's box, in every viewport; the batch's unused viewports keep it
+    host.clear(0.0f, 0.0f, 0.0f, 0.0f);
+    draw.begin(host.framebuffer);
+    draw.bindOutput(0, 0, host.width, host.height);
+    ASSERT_TRUE(draw.scissorFree());
+    program.use();
+    draw.blendPremultipliedOver();   // a pixel drawn twice would read 191, not 128
+    const GLint boxes[] = {0, 0, 2, 1, 5, 6, 3, 2, 3, 3, 1, 1};
+    draw.scissorToEach(boxes, 3);
+    program.setInt("uRectCount", 3);
+    draw.drawFullScreen();
+    draw.end();
+
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    const auto getIntegerIndexed =
+        reinterpret_cast<PFNGLGETINTEGERI_VPROC>(gl::getGlProcAddress("glGetIntegeri_v"));
+    for (GLuint viewport = 0; viewport < static_cast<GLuint>(gl::scissorBatchSize); ++viewport) {
+        GLint box[4] = {};
+        getIntegerIndexed(GL_SCISSOR_BOX, viewport, box);
+        EXPECT_EQ(box[0], 1) << "viewport " << viewport;
+        EXPECT_EQ(box[1], 1) << "viewport " << viewport;
+        EXPECT_EQ(box[2], 5) << "viewport " << viewport;
+        EXPECT_EQ(box[3], 5) << "viewport " << viewport;
+    }
+    const std::vector<testgl::Rgba8> pixels = host.readPixels();
+    for (int y = 0; y < host.height; ++y)
+        for (int x = 0; x < host.width; ++x) {
+            bool inside = false;
+            for (int b = 0; b < 3; ++b)
+                inside = inside || (x >= boxes[b * 4] && x < boxes[b * 4] + boxes[b * 4 + 2] && y >= boxes[b * 4 + 1] &&
+                                    y < boxes[b * 4 + 1] + boxes[b * 4 + 3]);
             EXPECT_EQ(pixels[static_cast<size_t>(y * host.width + x)].r, inside ? 128 : 0) << x << ", " << y;
         }
     program.release();

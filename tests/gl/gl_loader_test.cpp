@@ -39,12 +39,12 @@ TEST_F(GlLoader, ResolvesEveryEntryPointAndASecondLoadChangesNothing)
     EXPECT_EQ(tableSnapshot(), before);
 }
 
-TEST(GlFunctionTable, ListsTheSixtyEightEntryPointsOnceEachInResolveOrder)
+TEST(GlFunctionTable, ListsTheSixtyNineEntryPointsOnceEachInResolveOrder)
 {
-    ASSERT_EQ(gl::glFunctionCount, 68);
+    ASSERT_EQ(gl::glFunctionCount, 69);
     EXPECT_STREQ(gl::glFunctionSlots[0].name, "glActiveTexture");
     EXPECT_STREQ(gl::glFunctionSlots[14].name, "glCreateShader");
-    EXPECT_STREQ(gl::glFunctionSlots[67].name, "glGetStringi");
+    EXPECT_STREQ(gl::glFunctionSlots[68].name, "glGetStringi");
     EXPECT_EQ(gl::glFunctionSlots[27].pointer, static_cast<void*>(&glUseProgram));
     for (int i = 0; i < gl::glFunctionCount; ++i)
         for (int j = i + 1; j < gl::glFunctionCount; ++j) {

@@ -87,6 +87,31 @@ TEST_F(AntonLayout, MissingCharacterDrawsQuestionMarkWithoutKerning)
     EXPECT_FLOAT_EQ(width, penCjk + question.advance + glyph('T').advance);
 }
 
+TEST_F(AntonLayout, EveryQuadNamesTheGlyphItDraws)
+{
+    // The drawn character differs from the string's one where the face lacks it.
+    const struct {
+        std::u32string text;              ///< laid out
+        std::u32string drawn;             ///< the character each quad shows
+    } cases[] = {
+        {U"AT", U"AT"},
+        {U"A\u4E00T", U"A?T"},
+        {U"Z A\u00A0V", U"ZAV"},
+        {U"\u00C9", U"\u00C9"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<text::GlyphQuad> quads = layout(c.text);
+        ASSERT_EQ(quads.size(), c.drawn.size());
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const text::GlyphRecord& expected = glyph(static_cast<uint32_t>(c.drawn[i]));
+            EXPECT_EQ(quads[i].faceGlyphs, atlas.glyphs);
+            ASSERT_GE(quads[i].glyphIndex, 0);
+            ASSERT_LT(quads[i].glyphIndex, atlas.glyphCount);
+            EXPECT_EQ(&atlas.glyphs[quads[i].glyphIndex], &expected) << "quad " << i;
+        }
+    }
+}
+
 TEST_F(AntonLayout, SpacesLeaveGapsInCharIndex)
 {
     const std::vector<text::GlyphQuad> quads = layout(U"A B  C\u00A0D");
