@@ -3,6 +3,7 @@
 // between glyphs, and characters the font lacks shown as its "?".
 #include "facegen/face_characters.h"
 #include "facegen/generated_face.h"
+#include "dejavu_face.h"
 #include "test_fonts.h"
 #include "tiny_truetype.h"
 
@@ -22,28 +23,8 @@ using facegen::FaceBuildProgress;
 using facegen::FaceBuildResult;
 using facegen::GeneratedFace;
 
-const std::vector<unsigned char>& dejaVuBytes()
-{
-    static const std::vector<unsigned char> bytes = facegen_test::readFile(facegen_test::dejaVuSansPath());
-    return bytes;
-}
-
-/// Made once: a face takes a while, and every test here only reads it.
-const GeneratedFace& dejaVuFace()
-{
-    static const GeneratedFace face = [] {
-        GeneratedFace f;
-        FaceBuildProgress progress;
-        std::string error;
-        const std::vector<unsigned char>& bytes = dejaVuBytes();
-        const FaceBuildResult result =
-            facegen::buildGeneratedFace(bytes.data(), bytes.size(), facegen::FaceScale(), progress, f, error);
-        EXPECT_EQ(result, FaceBuildResult::built) << error;
-        EXPECT_EQ(progress.glyphsDone.load(), progress.glyphsTotal.load());
-        return f;
-    }();
-    return face;
-}
+using facegen_test::dejaVuBytes;
+using facegen_test::dejaVuFace;
 
 bool hasBox(const text::GlyphRecord& g) { return g.atlasRight > g.atlasLeft && g.atlasTop > g.atlasBottom; }
 
