@@ -192,27 +192,47 @@ TEST(GeneratedFace, StopFlagSetDuringTheBuildEndsItBetweenGlyphs)
     EXPECT_TRUE(face.glyphs.empty());
 }
 
-// A font drawing only "A": every other character is listed as missing, and
-// with no "?" to show them by they are blank.
+// A font drawing one character: every other one is listed as missing and
+// drawn as the font's "?" (box and advance), or blank when "?" is the one it
+// lacks.
+struct MissingCase {
+    char16_t drawn;     ///< the font's only character
+    bool showsAsDrawn;  ///< whether the missing characters take its glyph
+};
+
+const MissingCase missingCases[] = {
+    {u'?', true},
+    {u'A', false},
+};
+
 TEST(GeneratedFace, MissingCharactersTakeTheQuestionMarksGlyph)
 {
-    const std::vector<unsigned char> bytes =
-        facegen_test::tinyTrueType({{{100, 0}, {500, 700}, {900, 0}}});
-    FaceBuildProgress progress;
-    GeneratedFace face;
-    std::string error;
-    ASSERT_EQ(facegen::buildGeneratedFace(bytes.data(), bytes.size(), facegen::FaceScale(), progress, face, error),
-              FaceBuildResult::built) << error;
-    ASSERT_EQ(face.glyphs.size(), facegen::faceCharacters().size());
-    EXPECT_EQ(face.missing.size(), face.glyphs.size() - 1);
-    EXPECT_EQ(std::count(face.missing.begin(), face.missing.end(), U'A'), 0);
-    const text::GlyphRecord* a = glyphOf(face, U'A');
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(hasBox(*a));
-    const text::GlyphRecord* b = glyphOf(face, U'B');
-    ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(hasBox(*b));
-    EXPECT_EQ(face.kerning.size(), 0u);
+    for (const MissingCase& c : missingCases) {
+        const std::vector<unsigned char> bytes =
+            facegen_test::tinyTrueType({{{100, 0}, {500, 700}, {900, 0}}}, 1000, c.drawn);
+        FaceBuildProgress progress;
+        GeneratedFace face;
+        std::string error;
+        ASSERT_EQ(facegen::buildGeneratedFace(bytes.data(), bytes.size(), facegen::FaceScale(), progress, face, error),
+                  FaceBuildResult::built) << error;
+        ASSERT_EQ(face.glyphs.size(), facegen::faceCharacters().size());
+        EXPECT_EQ(face.missing.size(), face.glyphs.size() - 1);
+        EXPECT_EQ(std::count(face.missing.begin(), face.missing.end(), char32_t(c.drawn)), 0);
+        const text::GlyphRecord* drawn = glyphOf(face, c.drawn);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(hasBox(*drawn));
+        for (const char32_t cp : {U'B', U'\u1EA0', U'\u20AC'}) {
+            const text::GlyphRecord* g = glyphOf(face, cp);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(hasBox(*g), c.showsAsDrawn) << uint32_t(cp);
+            if (!c.showsAsDrawn) continue;
+            EXPECT_EQ(g->atlasLeft, drawn->atlasLeft);
+            EXPECT_EQ(g->atlasTop, drawn->atlasTop);
+            EXPECT_EQ(g->planeLeft, drawn->planeLeft);
+            EXPECT_EQ(g->advance, drawn->advance);
+        }
+        EXPECT_EQ(face.kerning.size(), 0u);
+    }
 }
 
 TEST(GeneratedFace, RefusesBytesThatAreNoFont)
