@@ -8,6 +8,7 @@
 #include "facegen/shaping_tables.h"
 
 #include <cstring>
+#include <utility>
 
 namespace facegen {
 
