@@ -2,7 +2,9 @@
 // every character the embedded faces carry, read from a font file with
 // FreeType and turned into an MTSDF glyph box as the atlas needs it.
 
+#include "facegen/generated_face.h"
 #include "facegen/glyph_field.h"
+#include "facegen/shaping_tables.h"
 #include "facegen/outline_font.h"
 #include "fonts/font_catalogue.h"
 
@@ -82,6 +84,53 @@ void BM_GenerateFace(benchmark::State& state)
 }
 
 BENCHMARK(BM_GenerateFace)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The whole face as the effect would receive it: the fields above plus
+// packing, the atlas copy, metrics and every pair's kerning.
+void BM_BuildWholeFace(benchmark::State& state)
+{
+    const char* path = fontPaths[state.range(0)];
+    const std::vector<unsigned char> bytes = readFile(path);
+    if (bytes.empty()) {
+        state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
+        return;
+    }
+    facegen::GeneratedFace face;
+    for (auto _ : state) {
+        facegen::FaceBuildProgress progress;
+        std::string error;
+        if (facegen::buildGeneratedFace(bytes.data(), bytes.size(), facegen::FaceScale{}, progress, face, error) !=
+            facegen::FaceBuildResult::built) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(face.rgba.data());
+    }
+    state.SetLabel(path);
+    state.counters["atlasHeight"] = face.atlasHeight;
+    state.counters["kerningPairs"] = double(face.kerning.size());
+    state.counters["missing"] = double(face.missing.size());
+}
+
+BENCHMARK(BM_BuildWholeFace)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Kerning alone: every ordered pair of the character set shaped on its own.
+void BM_ReadPairKerning(benchmark::State& state)
+{
+    const char* path = fontPaths[state.range(0)];
+    const std::vector<unsigned char> bytes = readFile(path);
+    if (bytes.empty()) {
+        state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
+        return;
+    }
+    const std::vector<char32_t> characters = faceCharacters();
+    size_t pairs = 0;
+    for (auto _ : state) pairs = facegen::readPairKerning(bytes.data(), bytes.size(), characters).size();
+    state.SetLabel(path);
+    state.counters["kerningPairs"] = double(pairs);
+}
+
+BENCHMARK(BM_ReadPairKerning)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

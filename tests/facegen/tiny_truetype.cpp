@@ -73,7 +73,8 @@ std::vector<unsigned char> glyphData(const std::vector<std::vector<FontPoint>>& 
 
 } // namespace
 
-std::vector<unsigned char> tinyTrueType(const std::vector<std::vector<FontPoint>>& contours, std::uint16_t unitsPerEm)
+std::vector<unsigned char> tinyTrueType(const std::vector<std::vector<FontPoint>>& contours, std::uint16_t unitsPerEm,
+                                        std::uint16_t character)
 {
     std::size_t pointTotal = 0;
     for (const auto& c : contours) pointTotal += c.size();
@@ -137,7 +138,7 @@ std::vector<unsigned char> tinyTrueType(const std::vector<std::vector<FontPoint>
     tables["loca"] = loca.bytes;
     tables["glyf"] = glyf;
 
-    // Format 4: one segment mapping 'A' to glyph 1, and the closing segment.
+    // Format 4: one segment mapping the character to glyph 1, and the closing segment.
     Writer cmap;
     cmap.u16(0);
     cmap.u16(1);
@@ -151,12 +152,12 @@ std::vector<unsigned char> tinyTrueType(const std::vector<std::vector<FontPoint>
     cmap.u16(4);
     cmap.u16(1);
     cmap.u16(0);
-    cmap.u16('A');
+    cmap.u16(character);
     cmap.u16(0xFFFF);
     cmap.u16(0);
-    cmap.u16('A');
+    cmap.u16(character);
     cmap.u16(0xFFFF);
-    cmap.u16(unsigned(std::uint16_t(1 - 'A')));
+    cmap.u16(unsigned(std::uint16_t(1 - character)));
     cmap.u16(1);
     cmap.u16(0);
     cmap.u16(0);

@@ -1,0 +1,59 @@
+#pragma once
+// A whole face made from a font file in memory, laid out as the embedded
+// faces are: the same characters in the same table order, glyph boxes packed
+// by the same rule into an atlas 1024 texels wide, RGBA8 texels bottom row
+// first (as a decoded embedded atlas, ready for the same upload), and glyph
+// and kerning records of the embedded formats. No OpenGL here.
+
+#include "facegen/glyph_box.h"
+#include "fonts/font_face.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace facegen {
+
+/// Atlas width of every face, texels.
+constexpr int generatedAtlasWidth = 1024;
+
+/// A face made at run time; owns everything the records point into.
+struct GeneratedFace {
+    std::string displayName;                 ///< family and style as the font names them
+    int atlasWidth = 0;                      ///< texels per row
+    int atlasHeight = 0;                     ///< rows
+    float distanceRange = 0;                 ///< distance span of the 0..1 channel values, texels
+    std::vector<std::uint8_t> rgba;          ///< atlasWidth × atlasHeight texels, RGBA, bottom row first
+    std::vector<text::GlyphRecord> glyphs;   ///< one per character, in table order
+    std::vector<text::KerningPair> kerning;  ///< ascending by (first, second)
+    std::vector<char32_t> missing;           ///< characters the font lacks, drawn as its "?"
+    float ascender = 0;                      ///< em above the baseline
+    float descender = 0;                     ///< em, negative
+    float lineHeight = 0;                    ///< em
+    float capHeight = 0;                     ///< em, height of flat capitals
+};
+
+/// Shared between the thread that builds a face and the one that watches it.
+struct FaceBuildProgress {
+    std::atomic<bool> stop{false};    ///< set by the watcher; the build ends before the next glyph
+    std::atomic<int> glyphsDone{0};   ///< glyph fields finished so far
+    std::atomic<int> glyphsTotal{0};  ///< glyph fields to make, known once the outlines are read
+};
+
+/// How a build ended.
+enum class FaceBuildResult {
+    built,    ///< `face` holds the whole face
+    stopped,  ///< the stop flag was seen between glyphs; `face` is left empty
+    refused,  ///< the font cannot make a face; the reason is in `error`
+};
+
+/// Makes the face of the font in `bytes` (face 0) at the given atlas scale.
+/// A glyph that cannot be used (missing, or refused by the outline reader or
+/// the field maker) is listed in `missing` and gets the "?" glyph's box and
+/// advance, as the text code shows characters a face lacks.
+FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size, const FaceScale& scale,
+                                   FaceBuildProgress& progress, GeneratedFace& face, std::string& error);
+
+} // namespace facegen

@@ -1,0 +1,33 @@
+#pragma once
+// What a shaping engine reads from a font besides outlines: the vertical
+// metrics and the pair kerning, both as HarfBuzz applies them, so GPOS pair
+// adjustments and an old `kern` table are read by code that is kept up to
+// date with the format. HarfBuzz's types stay inside the .cpp.
+
+#include "fonts/font_face.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace facegen {
+
+/// Vertical metrics in em.
+struct FaceMetrics {
+    float ascender = 0;    ///< above the baseline
+    float descender = 0;   ///< below the baseline, negative
+    float lineHeight = 0;  ///< ascender minus descender plus the line gap
+    float capHeight = 0;   ///< height of flat capitals; 0.7 of the ascender when the font gives none
+};
+
+/// Reads the metrics of face 0 of the font in `bytes`.
+FaceMetrics readFaceMetrics(const unsigned char* bytes, std::size_t size);
+
+/// Kerning of every ordered pair of `codepoints` (each shaped on its own,
+/// left to right, ligatures and contextual alternates off): the change of
+/// the first glyph's advance, in em. Only non-zero pairs, ascending by
+/// (first, second) as the text code searches them. Characters the font lacks
+/// should be left out of `codepoints`.
+std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
+                                               const std::vector<char32_t>& codepoints);
+
+} // namespace facegen
