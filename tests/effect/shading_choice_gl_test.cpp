@@ -6,25 +6,16 @@
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/grey_input.h"
 #include "tests/support/host_calls.h"
+#include "tests/support/log_collector.h"
 #include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::mutex logMutex;
-std::vector<std::string> received;
-
-void FF_CALL collect(char* text)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    received.emplace_back(text);
-}
 
 /// FXQOR_SHADING_PLAN as set (null: unset) or a plan forced in code, and what the instance must do.
 struct PlanCase {
@@ -127,11 +118,8 @@ TEST_F(ShadingChoiceGl, TheFirstInstanceOfTheProcessLogsTheRendererAndItsPlanOnc
         SCOPED_TRACE(test.setting != nullptr ? test.setting : "unset");
         setSetting(test.setting);
         lettora::resetShadingReportForTesting();
-        {
-            std::lock_guard<std::mutex> lock(logMutex);
-            received.clear();
-        }
-        SetLogCallback(collect);
+        testlog::clear();
+        SetLogCallback(testlog::collect);
         testing::internal::CaptureStderr();
         void* first = hostcall::instantiate(64, 36);
         void* second = hostcall::instantiate(64, 36);
@@ -146,8 +134,7 @@ TEST_F(ShadingChoiceGl, TheFirstInstanceOfTheProcessLogsTheRendererAndItsPlanOnc
         ASSERT_EQ(lines.size(), 1u) << printed;
         EXPECT_EQ(lines[0].rfind("[QorFX] renderer: " + renderer + " (vendor: " + vendor + ")", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(test.plan), std::string::npos) << lines[0];
-        std::lock_guard<std::mutex> lock(logMutex);
-        EXPECT_EQ(received, lines);
+        EXPECT_EQ(testlog::received(), lines);
     }
 }
 

@@ -45,25 +45,6 @@ DistanceField fieldOf(Shape shape, const FieldFrame& frame, bool correct)
     return field;
 }
 
-Shape of(std::initializer_list<Contour> contours)
-{
-    Shape s;
-    s.contours = contours;
-    return s;
-}
-
-Contour reversed(Contour c)
-{
-    Contour out;
-    for (auto it = c.edges.rbegin(); it != c.edges.rend(); ++it) {
-        EdgeSegment e = *it;
-        const int n = pointCount(e.kind);
-        for (int i = 0; i < n / 2; ++i) std::swap(e.points[i], e.points[n - 1 - i]);
-        out.edges.push_back(e);
-    }
-    return out;
-}
-
 double boxDistance(Vec2 p, double x0, double y0, double x1, double y1)
 {
     const double dx = std::max(x0 - p.x, p.x - x1);
@@ -89,17 +70,17 @@ void PrintTo(const FieldCase& k, std::ostream* out)
 
 
 const FieldCase fieldCases[] = {
-    {"square", of({rectangle(0, 0, 20, 20)}), 30, 30,
+    {"square", shapeOf({rectangle(0, 0, 20, 20)}), 30, 30,
      [](Vec2 p) { return boxDistance(p, 0, 0, 20, 20); }, 1e-4, {}},
-    {"clockwise square", of({reversed(rectangle(0, 0, 20, 20))}), 30, 30,
+    {"clockwise square", shapeOf({reversed(rectangle(0, 0, 20, 20))}), 30, 30,
      [](Vec2 p) { return boxDistance(p, 0, 0, 20, 20); }, 1e-4, {}},
     // Quadratic arcs stray from the circle by up to 0.32 % of the radius.
-    {"circle of quadratics", of({quadraticCircle(12, 12, 12)}), 34, 34,
+    {"circle of quadratics", shapeOf({quadraticCircle(12, 12, 12)}), 34, 34,
      [](Vec2 p) { return 12 - std::hypot(p.x - 12, p.y - 12); }, 0.05, {}},
-    {"ring", of({quadraticCircle(12, 12, 12), reversed(quadraticCircle(12, 12, 6))}), 34, 34,
+    {"ring", shapeOf({quadraticCircle(12, 12, 12), reversed(quadraticCircle(12, 12, 6))}), 34, 34,
      [](Vec2 p) { const double r = std::hypot(p.x - 12, p.y - 12); return std::min(12 - r, r - 6); }, 0.05, {}},
-    {"cubic S band", of({cubicBand()}), 36, 40, {}, 2e-3, {}},
-    {"bow tie", of({bowTie()}), 30, 30, {}, 1e-4, {{10, 10}}},
+    {"cubic S band", shapeOf({cubicBand()}), 36, 40, {}, 2e-3, {}},
+    {"bow tie", shapeOf({bowTie()}), 30, 30, {}, 1e-4, {{10, 10}}},
 };
 
 class FieldTable : public testing::TestWithParam<FieldCase> {};
@@ -166,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldTable, testing::ValuesIn(fieldCases));
 TEST(SquareField, MedianReproducesTheSharpSquare)
 {
     const FieldFrame frame = frameFor(30, 30);
-    const DistanceField field = fieldOf(of({rectangle(0, 0, 20, 20)}), frame, true);
+    const DistanceField field = fieldOf(shapeOf({rectangle(0, 0, 20, 20)}), frame, true);
     for (int row = 0; row < 30; ++row) {
         for (int col = 0; col < 30; ++col) {
             const Vec2 p = texelCentre(frame, col, row);
@@ -194,7 +175,7 @@ Shape squareWithDegenerateEdges()
     Contour c = rectangle(0, 0, 20, 20);
     c.edges.insert(c.edges.begin() + 1, lineEdge({20, 0}, {20, 0}));
     c.edges.insert(c.edges.begin() + 3, quadraticEdge({20, 20}, {20, 20}, {20, 20}));
-    Shape s = of({c});
+    Shape s = shapeOf({c});
     s.contours.push_back(Contour{{cubicEdge({3, 3}, {3, 3}, {3, 3}, {3, 3})}});
     return s;
 }
@@ -203,21 +184,21 @@ Shape openSquare()
 {
     Contour c = rectangle(0, 0, 20, 20);
     c.edges.pop_back();
-    return of({c});
+    return shapeOf({c});
 }
 
 Shape squareWithThereAndBackLines()
 {
-    Shape s = of({rectangle(0, 0, 20, 20)});
+    Shape s = shapeOf({rectangle(0, 0, 20, 20)});
     s.contours.push_back(Contour{{lineEdge({-3, 10}, {-3, 22}), lineEdge({-3, 22}, {-3, 10})}});
     s.contours.push_back(Contour{{quadraticEdge({25, 0}, {22, 10}, {25, 20}), quadraticEdge({25, 20}, {22, 10}, {25, 0})}});
     return s;
 }
 
 const SameFieldCase sameFieldCases[] = {
-    {"contours drawn there and back", squareWithThereAndBackLines(), of({rectangle(0, 0, 20, 20)})},
-    {"zero-length edges and an empty contour", squareWithDegenerateEdges(), of({rectangle(0, 0, 20, 20)})},
-    {"open contour", openSquare(), of({rectangle(0, 0, 20, 20)})},
+    {"contours drawn there and back", squareWithThereAndBackLines(), shapeOf({rectangle(0, 0, 20, 20)})},
+    {"zero-length edges and an empty contour", squareWithDegenerateEdges(), shapeOf({rectangle(0, 0, 20, 20)})},
+    {"open contour", openSquare(), shapeOf({rectangle(0, 0, 20, 20)})},
 };
 
 class SameFieldTable : public testing::TestWithParam<SameFieldCase> {};
@@ -237,11 +218,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SameFieldTable, testing::ValuesIn(sameFieldCases
 // distance to the union's outline; outside it is exact.
 TEST(OverlappingSquares, BuriedEdgesLeaveNoSeam)
 {
-    const Shape shape = of({rectangle(0, 0, 16, 16), rectangle(8, 8, 24, 24)});
+    const Shape shape = shapeOf({rectangle(0, 0, 16, 16), rectangle(8, 8, 24, 24)});
     Contour unionOutline;
     const Vec2 corners[] = {{0, 0}, {16, 0}, {16, 8}, {24, 8}, {24, 24}, {8, 24}, {8, 16}, {0, 16}};
     for (int i = 0; i < 8; ++i) unionOutline.edges.push_back(lineEdge(corners[i], corners[(i + 1) % 8]));
-    const Polygons unionPolygon = flatten(of({unionOutline}));
+    const Polygons unionPolygon = flatten(shapeOf({unionOutline}));
     const FieldFrame frame = frameFor(34, 34);
     const DistanceField field = fieldOf(shape, frame, true);
     for (int row = 0; row < 34; ++row) {

@@ -24,31 +24,12 @@ void PrintTo(const WindingCase& k, std::ostream* out)
 }
 
 
-Shape of(std::initializer_list<Contour> contours)
-{
-    Shape s;
-    s.contours = contours;
-    return s;
-}
-
-Contour reversed(Contour c)
-{
-    Contour out;
-    for (auto it = c.edges.rbegin(); it != c.edges.rend(); ++it) {
-        EdgeSegment e = *it;
-        const int n = pointCount(e.kind);
-        for (int i = 0; i < n / 2; ++i) std::swap(e.points[i], e.points[n - 1 - i]);
-        out.edges.push_back(e);
-    }
-    return out;
-}
-
 const WindingCase windingCases[] = {
-    {"square", of({rectangle(0, 0, 20, 20)})},
-    {"ring with a clockwise hole", of({quadraticCircle(10, 10, 10), reversed(quadraticCircle(10, 10, 5))})},
-    {"overlapping squares", of({rectangle(0, 0, 16, 16), rectangle(8, 8, 24, 24)})},
-    {"bow tie", of({bowTie()})},
-    {"clockwise cubic band", of({cubicBand()})},
+    {"square", shapeOf({rectangle(0, 0, 20, 20)})},
+    {"ring with a clockwise hole", shapeOf({quadraticCircle(10, 10, 10), reversed(quadraticCircle(10, 10, 5))})},
+    {"overlapping squares", shapeOf({rectangle(0, 0, 16, 16), rectangle(8, 8, 24, 24)})},
+    {"bow tie", shapeOf({bowTie()})},
+    {"clockwise cubic band", shapeOf({cubicBand()})},
 };
 
 class ScanlineWindingTable : public testing::TestWithParam<WindingCase> {};

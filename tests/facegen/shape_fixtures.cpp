@@ -1,6 +1,7 @@
 #include "tests/facegen/shape_fixtures.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace facegen;
 
@@ -51,6 +52,26 @@ std::vector<Vec2> vertices(const Shape& shape)
     std::vector<Vec2> out;
     for (const Contour& c : shape.contours) {
         for (const EdgeSegment& e : c.edges) out.push_back(startPoint(e));
+    }
+    return out;
+}
+
+facegen::Shape shapeOf(std::initializer_list<facegen::Contour> contours)
+{
+    facegen::Shape shape;
+    shape.contours = contours;
+    return shape;
+}
+
+facegen::Contour reversed(const facegen::Contour& contour)
+{
+    facegen::Contour out;
+    for (auto it = contour.edges.rbegin(); it != contour.edges.rend(); ++it) {
+        facegen::EdgeSegment edge = *it;
+        const int n = facegen::pointCount(edge.kind);
+        for (int i = 0; i < n / 2; ++i)
+            std::swap(edge.points[i], edge.points[n - 1 - i]);
+        out.edges.push_back(edge);
     }
     return out;
 }

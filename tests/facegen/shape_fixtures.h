@@ -4,6 +4,7 @@
 
 #include "facegen/shape.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace facegen_test {
@@ -20,6 +21,12 @@ facegen::Contour cubicBand();
 
 /// Two triangles meeting in one point, drawn as one self-crossing contour.
 facegen::Contour bowTie();
+
+/// A shape of the given contours.
+facegen::Shape shapeOf(std::initializer_list<facegen::Contour> contours);
+
+/// The same contour drawn the other way round (edges in reverse order, each reversed).
+facegen::Contour reversed(const facegen::Contour& contour);
 
 /// The corner points of every contour of a shape (where edges meet), for
 /// staying clear of them.

@@ -5,12 +5,12 @@
 #include "gl/gl_loader.h"
 #include "tests/support/gl_test_fixture.h"
 #include "tests/support/host_calls.h"
+#include "tests/support/log_collector.h"
 #include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,15 +28,6 @@ void* noLibrary()
     return nullptr;
 }
 
-std::mutex logMutex;
-std::vector<std::string> received;
-
-void FF_CALL collect(char* text)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    received.emplace_back(text);
-}
-
 const gl::GlPlatform lackingPlatform = {withoutGetStringi, noLibrary, gl::systemGlPlatform().librarySymbol};
 
 TEST(GlLoadFailure, MissingEntryPointFailsEveryInstantiation)
@@ -46,17 +37,14 @@ TEST(GlLoadFailure, MissingEntryPointFailsEveryInstantiation)
     ASSERT_TRUE(context.create(error)) << error;
     gl::GlResolver lacking(lackingPlatform);
     gl::setGlResolverForTesting(&lacking);
-    SetLogCallback(collect);
+    SetLogCallback(testlog::collect);
     testing::internal::CaptureStderr();
     EXPECT_EQ(hostcall::instantiate(64, 64), nullptr);
     const std::string printed = testing::internal::GetCapturedStderr();
     const std::vector<std::string> lines = testtext::nonEmptyLines(printed);
     ASSERT_EQ(lines.size(), 1u) << printed;
     EXPECT_EQ(lines[0].rfind("[QorFX] OpenGL 4.1 function glGetStringi is missing", 0), 0u) << lines[0];
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        EXPECT_EQ(received, lines);
-    }
+        EXPECT_EQ(testlog::received(), lines);
     // The platform is whole again, but the process's one load attempt has
     // failed; the refusal was explained once and is not repeated.
     gl::setGlResolverForTesting(nullptr);

@@ -9,27 +9,18 @@
 #include "host/gl_context.h"
 #include "host/plugin_host.h"
 #include "tests/support/host_calls.h"
+#include "tests/support/log_collector.h"
 #include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::mutex logMutex;
-std::vector<std::string> received;
-
-void FF_CALL collect(char* text)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    received.emplace_back(text);
-}
 
 const std::regex heading(R"(\[QorFX\] (shader|link) nc_(out|text|mix) failed:)");
 
@@ -51,8 +42,7 @@ protected:
     {
         ASSERT_TRUE(contextError.empty()) << contextError;
         context->makeCurrent();
-        std::lock_guard<std::mutex> lock(logMutex);
-        received.clear();
+        testlog::clear();
     }
 
     static std::unique_ptr<host::GlContext> context;
@@ -64,7 +54,7 @@ std::string ModuleLog::contextError;
 
 TEST_F(ModuleLog, AFailedInstantiationWritesItsLinesToTheHostsLogFunction)
 {
-    SetLogCallback(collect);
+    SetLogCallback(testlog::collect);
     testing::internal::CaptureStderr();
     void* instance = hostcall::instantiate(64, 36);
     const std::string printed = testing::internal::GetCapturedStderr();
@@ -76,8 +66,7 @@ TEST_F(ModuleLog, AFailedInstantiationWritesItsLinesToTheHostsLogFunction)
     const std::vector<std::string> lines = testtext::nonEmptyLines(printed);
     ASSERT_GE(lines.size(), 2u) << printed;
     EXPECT_TRUE(std::regex_match(lines[0], heading)) << lines[0];
-    std::lock_guard<std::mutex> lock(logMutex);
-    EXPECT_EQ(received, lines);
+    EXPECT_EQ(testlog::received(), lines);
 }
 
 TEST_F(ModuleLog, TheStrictHostReceivesAndPrintsTheBuiltModulesLines)
