@@ -6,9 +6,9 @@
 # from Debian's source package (the same release as libfreetype-dev, with
 # Debian's patches applied), which scripts/install-deps.sh unpacks with
 # `apt-get source` into LETTORA_FREETYPE_SOURCE_DIR. FreeType's own CMake
-# build makes a static library. Compressed fonts (gzip is kept: FreeType then
-# uses its bundled copy of zlib), bzip2, PNG bitmaps, Brotli (WOFF2) and the
-# HarfBuzz hinting hook are left out: outlines need none of them, and each
+# build makes a static library. No outside library is used: zlib is FreeType's
+# bundled copy (gzip and WOFF), and bzip2, PNG bitmaps, Brotli (WOFF2) and the
+# HarfBuzz hinting hook are left out; outlines need none of them, and each
 # would be another library to build or a DLL to import. Without DLL_EXPORT
 # FreeType's functions are not marked for export, so a DLL that links it still
 # exports only what it marks itself.
