@@ -11,6 +11,15 @@
 
 namespace lettora {
 
+namespace {
+
+const char* contextString(GLenum name)
+{
+    return reinterpret_cast<const char*>(glGetString(name));
+}
+
+} // namespace
+
 Lettora::Lettora()
 {
     declareControls();
@@ -26,7 +35,19 @@ bool Lettora::onInitGL()
         return false;
     if (!glyphMesh.create())
         return false;
-    return mixProgram.create(ncMixSource, "nc_mix", nullptr);
+    if (!mixProgram.create(ncMixSource, "nc_mix", nullptr))
+        return false;
+    // The renderer behind the host's context decides where the time is best
+    // spent. The host's log says once what was found, for an instance that
+    // starts: a refused one has its own lines to say.
+    const RendererNames renderer{contextString(GL_RENDERER), contextString(GL_VENDOR)};
+    const ShadingSetting environment = shadingSettingFromEnvironment();
+    const ShadingMode chosen = chooseShadingMode(renderer, environment);
+    const ShadingMode mode =
+        requestedShading == ShadingSetting::Automatic ? chosen : chooseShadingMode(renderer, requestedShading);
+    trimShading = mode == ShadingMode::Trimmed;
+    reportShadingChoiceOnce(renderer, environment, chosen);
+    return true;
 }
 
 void Lettora::onDeInitGL()

@@ -6,6 +6,7 @@
 #include "effect/name_glyphs.h"
 #include "effect/look_table.h"
 #include "effect/name_scheduler.h"
+#include "effect/shading_choice.h"
 #include "effect/shading_plan.h"
 #include "effect/transitions.h"
 #include "fx/fx_plugin.h"
@@ -68,10 +69,13 @@ public:
     /// The plan the passes drew the last frame with.
     const ShadingPlan& shadingPlan() const { return plan; }
 
-    /// Whether the passes shade only where the letters can change a pixel (the
-    /// default) or every glyph quad whole and the background everywhere. The
-    /// pictures are the same; tests compare the two.
-    void setTrimmedShading(bool trimmed) { trimShading = trimmed; }
+    /// Makes the passes shade only where the letters can change a pixel, or
+    /// every glyph quad whole and the background everywhere, whatever the
+    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next GL
+    /// initialisation. The pictures are the same; tests compare the two.
+    void setTrimmedShading(bool trimmed) { requestedShading = trimmed ? ShadingSetting::Trimmed : ShadingSetting::Whole; }
+    /// Whether this instance's passes shade trimmed (decided at GL initialisation).
+    bool trimsShading() const { return trimShading; }
 
 protected:
     bool onInitGL() override;
@@ -123,6 +127,7 @@ private:
     bool atlasMipmapped = false;             ///< the atlas sampler's minifying filter reads mipmaps
     bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
+    ShadingSetting requestedShading = ShadingSetting::Automatic;   ///< a plan forced by setTrimmedShading
 };
 
 } // namespace lettora

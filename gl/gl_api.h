@@ -25,6 +25,7 @@ GLAPI void APIENTRY glEnable(GLenum cap);
 GLAPI void APIENTRY glGenTextures(GLsizei n, GLuint* textures);
 GLAPI GLenum APIENTRY glGetError(void);
 GLAPI void APIENTRY glGetIntegerv(GLenum pname, GLint* data);
+GLAPI const GLubyte* APIENTRY glGetString(GLenum name);
 GLAPI GLboolean APIENTRY glIsEnabled(GLenum cap);
 GLAPI void APIENTRY glPixelStorei(GLenum pname, GLint param);
 GLAPI void APIENTRY glScissor(GLint x, GLint y, GLsizei width, GLsizei height);

@@ -29,6 +29,7 @@ GlResolver& systemGlResolver();
 void* getGlProcAddress(const char* name);
 
 /// Fills the entry-point table; 0 when every entry resolved (or an earlier call succeeded), 1 otherwise.
+/// A failed load reports the first missing entry point's name through the diagnostics.
 int loadGlFunctions();
 
 /// Resolves every table entry with the given resolver, whatever the load state; returns the number left null.

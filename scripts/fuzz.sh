@@ -21,7 +21,17 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_atlas_png)
+targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_atlas_png fuzz_facegen)
+
+# The glyph-field target starts from real fonts of Debian packages (installed
+# by install-deps.sh, not kept in the repository): TrueType, CFF and variable.
+font_seeds=build/fuzz/seeds/facegen
+mkdir -p "$font_seeds"
+for font in /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf \
+            /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+            /usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf; do
+  if [ -f "$font" ]; then cp -f "$font" "$font_seeds/"; fi
+done
 mkdir -p build/fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -35,7 +45,8 @@ for target in "${targets[@]}"; do
   # -rss_limit_mb flags runaway memory.
   if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 \
-      "$work" fuzz/corpus/"$name" 2>build/fuzz/"$name".log; then
+      "$work" fuzz/corpus/"$name" $( [ -d build/fuzz/seeds/"$name" ] && echo build/fuzz/seeds/"$name" ) \
+      2>build/fuzz/"$name".log; then
     tail -n 60 build/fuzz/"$name".log >&2
     echo "fuzz: $target found a fault; the input is in build/fuzz/artifacts/" >&2
     exit 1

@@ -64,6 +64,9 @@ protected:
         ASSERT_TRUE(trimmedTarget.create(framebufferWidth, framebufferHeight));
         ASSERT_TRUE(wholeTarget.create(framebufferWidth, framebufferHeight));
         input.upload(host::makeCameraStandIn(output.width, output.height));
+        // Forced both ways, so that neither the renderer nor FXQOR_SHADING_PLAN
+        // can make the two instances draw alike.
+        trimmed.setTrimmedShading(true);
         whole.setTrimmedShading(false);
         const ffgl::FFGLViewportStruct viewport = {static_cast<uint32_t>(output.x), static_cast<uint32_t>(output.y),
                                                    static_cast<uint32_t>(output.width),

@@ -130,7 +130,12 @@ TEST(LettoraModule, ToolFindsTheModuleBesideItAndRendersStrictlyClean)
         hosttest::runProcess({LETTORA_RENDER_PATH, "--size", "96x54", "--frames", "3", "--set", "Look=Neon Outline",
                               "--set", "Font=bebas neue", "--set", "Names=Ana Bo", "--output", output.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    // Nothing on standard error but the module's one line about the renderer
+    // and the host's echo of it from its log.
+    const std::vector<std::string> lines = hosttest::splitLines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0].rfind("[QorFX] renderer: ", 0), 0u) << result.err;
+    EXPECT_EQ(lines[1], "[plug-in log] " + lines[0]) << result.err;
     EXPECT_NE(result.out.find("3 frames of Qor FX Lettora at 96x54"), std::string::npos) << result.out;
     EXPECT_TRUE(fs::exists(output));
     fs::remove(output);

@@ -1,0 +1,135 @@
+#include "facegen/distance_field.h"
+
+#include "facegen/contour_distance.h"
+#include "facegen/scanline_winding.h"
+#include "facegen/shape_cleanup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace facegen {
+
+Vec2 texelCentre(const FieldFrame& frame, int column, int row)
+{
+    return {(column + 0.5) / frame.scale - frame.translate.x, (row + 0.5) / frame.scale - frame.translate.y};
+}
+
+static bool filled(int winding)
+{
+    return winding != 0;
+}
+
+// The contour standing in where none counts: the one holding the point most
+// deeply, or, outside all, the nearest.
+static std::size_t fallbackContour(const std::vector<ContourDistance>& samples, const std::vector<int>& perContour,
+                                   std::size_t column, std::size_t width)
+{
+    std::size_t best = 0;
+    for (std::size_t c = 1; c < samples.size(); ++c) {
+        const bool holds = perContour[c * width + column] != 0;
+        const bool bestHolds = perContour[best * width + column] != 0;
+        if (holds != bestHolds) {
+            if (holds) best = c;
+            continue;
+        }
+        const bool farther = std::fabs(samples[c].trueDistance) > std::fabs(samples[best].trueDistance);
+        if (holds ? farther : !farther) best = c;
+    }
+    return best;
+}
+
+// Which contours count at one texel: those where crossing the outline here
+// would change whether the point is filled. That leaves out edges buried
+// inside another contour (overlaps) and keeps both walls of a ring.
+static bool contourCounts(std::size_t c, const std::vector<int>& orientation, int total,
+                          const std::vector<int>& perContour, std::size_t column, std::size_t width)
+{
+    const int own = perContour[c * width + column];
+    const int across = own != 0 ? total - own : total + orientation[c];
+    return filled(across) != filled(total);
+}
+
+// The texel's distances from one contour, turned to the fill's side. The
+// winding decides the side: a contour's values are flipped as a whole where
+// its own sign disagrees (a contour wound the other way round, or a
+// self-intersecting one), keeping its channels' relations intact.
+static ContourDistance facingFill(const ContourDistance& s, bool inside)
+{
+    const double flip = (s.trueDistance > 0) == inside ? 1.0 : -1.0;
+    ContourDistance out;
+    out.trueDistance = s.trueDistance * flip;
+    for (int k = 0; k < 3; ++k) out.channels[k] = s.channels[k] * flip;
+    return out;
+}
+
+// Lower bound of the distance from p to anything inside a box.
+static double boxLowerBound(Vec2 p, Vec2 low, Vec2 high)
+{
+    const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
+    const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void generateDistanceField(const Shape& shape, const FieldFrame& frame, DistanceField& field)
+{
+    field.width = frame.width;
+    field.height = frame.height;
+    field.texels.assign(std::size_t(frame.width) * std::size_t(frame.height) * 4, 0.0f);
+    const float limit = float(frame.range / 2);
+    const std::size_t contours = shape.contours.size();
+    if (contours == 0) {
+        std::fill(field.texels.begin(), field.texels.end(), -limit);
+        return;
+    }
+    std::vector<int> orientation(contours);
+    for (std::size_t c = 0; c < contours; ++c) orientation[c] = signedArea(shape.contours[c]) >= 0 ? 1 : -1;
+
+    const std::size_t width = std::size_t(frame.width);
+    std::vector<double> xs(width);
+    for (std::size_t i = 0; i < width; ++i) xs[i] = texelCentre(frame, int(i), 0).x;
+    std::vector<int> total, perContour;
+    std::vector<Crossing> scratch;
+    std::vector<ContourDistance> samples(contours);
+    std::vector<NearestEdgeHint> hints(contours);
+    std::vector<Vec2> lows(contours), highs(contours);
+    for (std::size_t c = 0; c < contours; ++c) {
+        Shape one;
+        one.contours.push_back(shape.contours[c]);
+        outlineBounds(one, lows[c], highs[c]);
+    }
+    for (int row = 0; row < frame.height; ++row) {
+        const double y = texelCentre(frame, 0, row).y;
+        rowWindings(shape, y, xs, total, perContour, scratch);
+        for (std::size_t i = 0; i < width; ++i) {
+            const Vec2 p{xs[i], y};
+            // The nearest counting contour gives all four values: channels
+            // taken from different contours, each coloured on its own, would
+            // disagree and draw specks. A contour whose box is farther than
+            // the nearest so far cannot be nearer.
+            std::size_t best = contours;
+            for (std::size_t c = 0; c < contours; ++c) {
+                if (!contourCounts(c, orientation, total[i], perContour, i, width)) continue;
+                if (best != contours && boxLowerBound(p, lows[c], highs[c]) > std::fabs(samples[best].trueDistance)) {
+                    continue;
+                }
+                samples[c] = contourDistance(shape.contours[c], p, hints[c]);
+                if (best == contours || std::fabs(samples[c].trueDistance) < std::fabs(samples[best].trueDistance)) {
+                    best = c;
+                }
+            }
+            if (best == contours) {
+                // Deep inside an overlap no contour counts: the one holding
+                // the point most deeply stands in, its distance a lower bound
+                // of the real one.
+                for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
+                best = fallbackContour(samples, perContour, i, width);
+            }
+            const ContourDistance d = facingFill(samples[best], filled(total[i]));
+            float* out = &field.texels[(std::size_t(row) * width + i) * 4];
+            for (int k = 0; k < 3; ++k) out[k] = std::clamp(float(d.channels[k] * frame.scale), -limit, limit);
+            out[3] = std::clamp(float(d.trueDistance * frame.scale), -limit, limit);
+        }
+    }
+}
+
+} // namespace facegen

@@ -1,0 +1,88 @@
+#include "facegen/edge_coloring.h"
+
+#include "facegen/edge_math.h"
+#include "facegen/vector_math.h"
+
+#include <cmath>
+#include <vector>
+
+namespace facegen {
+
+bool isCorner(Vec2 into, Vec2 outOf, double cornerSine)
+{
+    const Vec2 a = normalized(into);
+    const Vec2 b = normalized(outOf);
+    return dot(a, b) <= 0 || std::fabs(cross(a, b)) > cornerSine;
+}
+
+// The three two-channel colours in the order they are handed out.
+constexpr EdgeColor cornerColors[3] = {colorCyan, colorMagenta, colorYellow};
+
+static EdgeColor nextColor(EdgeColor current, EdgeColor avoid)
+{
+    for (EdgeColor c : cornerColors) {
+        if (c != current && c != avoid) return c;
+    }
+    return colorCyan; // unreachable: three colours, at most two to avoid
+}
+
+// One corner only: the contour is cut into three runs of edges starting at
+// the corner; the first and last runs differ (the corner lies between them)
+// and the middle one is white, joining both smoothly.
+static void colorTeardrop(Contour& contour, std::size_t corner)
+{
+    std::vector<EdgeSegment> edges;
+    const std::size_t n = contour.edges.size();
+    for (std::size_t i = 0; i < n; ++i) edges.push_back(contour.edges[(corner + i) % n]);
+    if (edges.size() < 3) {
+        std::vector<EdgeSegment> split;
+        for (const EdgeSegment& e : edges) {
+            EdgeSegment parts[3];
+            splitInThirds(e, parts);
+            split.insert(split.end(), parts, parts + 3);
+        }
+        edges = std::move(split);
+    }
+    const std::size_t m = edges.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t third = 3 * i / m;
+        edges[i].color = third == 0 ? colorMagenta : third == 1 ? colorWhite : colorYellow;
+    }
+    contour.edges = std::move(edges);
+}
+
+void colorEdges(Shape& shape, double cornerSine)
+{
+    for (Contour& contour : shape.contours) {
+        const std::size_t n = contour.edges.size();
+        std::vector<std::size_t> corners; // index of the edge that starts at the corner
+        for (std::size_t i = 0; i < n; ++i) {
+            const EdgeSegment& previous = contour.edges[(i + n - 1) % n];
+            if (isCorner(directionAt(previous, 1), directionAt(contour.edges[i], 0), cornerSine)) {
+                corners.push_back(i);
+            }
+        }
+        if (corners.empty()) {
+            for (EdgeSegment& e : contour.edges) e.color = colorWhite;
+            continue;
+        }
+        if (corners.size() == 1) {
+            colorTeardrop(contour, corners[0]);
+            continue;
+        }
+        const EdgeColor first = cornerColors[0];
+        EdgeColor current = first;
+        std::size_t nextCorner = 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (corners[0] + k) % n;
+            if (nextCorner < corners.size() && i == corners[nextCorner]) {
+                const bool last = nextCorner + 1 == corners.size();
+                current = nextColor(current, last ? first : current);
+                ++nextCorner;
+            }
+            contour.edges[i].color = current;
+        }
+    }
+}
+
+} // namespace facegen

@@ -1,0 +1,224 @@
+#include "facegen/edge_math.h"
+
+#include "facegen/polynomial_roots.h"
+#include "facegen/vector_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace facegen {
+
+Vec2 pointAt(const EdgeSegment& edge, double t)
+{
+    const Vec2* p = edge.points;
+    const double u = 1 - t;
+    switch (edge.kind) {
+    case EdgeKind::line:
+        return u * p[0] + t * p[1];
+    case EdgeKind::quadratic:
+        return (u * u) * p[0] + (2 * u * t) * p[1] + (t * t) * p[2];
+    case EdgeKind::cubic:
+        break;
+    }
+    return (u * u * u) * p[0] + (3 * u * u * t) * p[1] + (3 * u * t * t) * p[2] + (t * t * t) * p[3];
+}
+
+Vec2 derivativeAt(const EdgeSegment& edge, double t)
+{
+    const Vec2* p = edge.points;
+    const double u = 1 - t;
+    switch (edge.kind) {
+    case EdgeKind::line:
+        return p[1] - p[0];
+    case EdgeKind::quadratic:
+        return (2 * u) * (p[1] - p[0]) + (2 * t) * (p[2] - p[1]);
+    case EdgeKind::cubic:
+        break;
+    }
+    return (3 * u * u) * (p[1] - p[0]) + (6 * u * t) * (p[2] - p[1]) + (3 * t * t) * (p[3] - p[2]);
+}
+
+Vec2 directionAt(const EdgeSegment& edge, double t)
+{
+    const Vec2 d = derivativeAt(edge, t);
+    if (d.x != 0 || d.y != 0) return d;
+    // A control point sits on the end point: the curve leaves (or arrives)
+    // towards the next distinct point.
+    const int n = pointCount(edge.kind);
+    if (t < 0.5) {
+        for (int i = 1; i < n; ++i) {
+            if (!samePoint(edge.points[i], edge.points[0])) return edge.points[i] - edge.points[0];
+        }
+    } else {
+        for (int i = n - 2; i >= 0; --i) {
+            if (!samePoint(edge.points[i], edge.points[n - 1])) return edge.points[n - 1] - edge.points[i];
+        }
+    }
+    return {0, 0};
+}
+
+bool isDegenerate(const EdgeSegment& edge)
+{
+    const int n = pointCount(edge.kind);
+    for (int i = 1; i < n; ++i) {
+        if (!samePoint(edge.points[i], edge.points[0])) return false;
+    }
+    return true;
+}
+
+// Signed distance from p to the edge point q at t, with the tangent there
+// deciding the side.
+static EdgeDistance distanceAt(const EdgeSegment& edge, Vec2 p, double t, Vec2 q, double dist)
+{
+    const Vec2 toPoint = p - q;
+    const Vec2 dir = normalized(directionAt(edge, t));
+    EdgeDistance out;
+    out.t = t;
+    const double side = cross(dir, toPoint);
+    out.distance = side >= 0 ? dist : -dist;
+    out.orthogonality = dist > 0 ? std::fabs(cross(dir, normalized(toPoint))) : 1;
+    return out;
+}
+
+bool isCloser(const EdgeDistance& a, const EdgeDistance& b)
+{
+    const double da = std::fabs(a.distance);
+    const double db = std::fabs(b.distance);
+    const double tolerance = 1e-9 * std::max(1.0, db);
+    if (da < db - tolerance) return true;
+    if (da > db + tolerance) return false;
+    return a.orthogonality > b.orthogonality;
+}
+
+static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& best)
+{
+    if (!(t >= 0 && t <= 1)) return;
+    const Vec2 q = pointAt(edge, t);
+    const double dist = length(p - q);
+    // Only a candidate that can win needs its tangent and side worked out.
+    const double db = std::fabs(best.distance);
+    if (dist > db + 1e-9 * std::max(1.0, db)) return;
+    const EdgeDistance candidate = distanceAt(edge, p, t, q, dist);
+    if (isCloser(candidate, best)) best = candidate;
+}
+
+// Newton steps on (B(t) - p) . B'(t) = 0 from a few starting parameters: a
+// cubic's closest point has no closed form worth its cost. The curve is
+// written as a t^3 + b t^2 + c t + d once, so each step costs a few
+// multiplications.
+static void refineCubic(const EdgeSegment& edge, Vec2 p, EdgeDistance& best)
+{
+    const Vec2* q = edge.points;
+    const Vec2 a = (q[3] - q[0]) + 3.0 * (q[1] - q[2]);
+    const Vec2 b = 3.0 * (q[0] - 2.0 * q[1] + q[2]);
+    const Vec2 c = 3.0 * (q[1] - q[0]);
+    const Vec2 d = q[0] - p;
+    constexpr int starts = 4;
+    constexpr int steps = 5;
+    for (int s = 0; s <= starts; ++s) {
+        double t = double(s) / starts;
+        for (int k = 0; k < steps; ++k) {
+            const Vec2 offset = ((t * t * t) * a + (t * t) * b) + (t * c + d);
+            const Vec2 d1 = (3 * t * t) * a + (2 * t) * b + c;
+            const Vec2 d2 = (6 * t) * a + 2.0 * b;
+            const double f = dot(offset, d1);
+            const double df = dot(d1, d1) + dot(offset, d2);
+            if (df == 0) break;
+            const double next = std::clamp(t - f / df, 0.0, 1.0);
+            if (next == t) break;
+            t = next;
+        }
+        consider(edge, p, t, best);
+    }
+}
+
+EdgeDistance signedDistance(const EdgeSegment& edge, Vec2 p)
+{
+    EdgeDistance best;
+    consider(edge, p, 0, best);
+    consider(edge, p, 1, best);
+    const Vec2* q = edge.points;
+    switch (edge.kind) {
+    case EdgeKind::line: {
+        const Vec2 d = q[1] - q[0];
+        const double len2 = dot(d, d);
+        if (len2 > 0) consider(edge, p, dot(p - q[0], d) / len2, best);
+        break;
+    }
+    case EdgeKind::quadratic: {
+        // (B(t) - p) . B'(t) = 0 is a cubic in t.
+        const Vec2 a = q[1] - q[0];
+        const Vec2 b = q[2] - 2.0 * q[1] + q[0];
+        const Vec2 w = q[0] - p;
+        double roots[3];
+        const int n = solveCubic(dot(b, b), 3 * dot(a, b), 2 * dot(a, a) + dot(w, b), dot(w, a), roots);
+        for (int i = 0; i < n; ++i) consider(edge, p, roots[i], best);
+        break;
+    }
+    case EdgeKind::cubic:
+        refineCubic(edge, p, best);
+        break;
+    }
+    return best;
+}
+
+double pseudoDistance(const EdgeSegment& edge, Vec2 p, const EdgeDistance& closest)
+{
+    if (closest.t <= 0) {
+        const Vec2 dir = normalized(directionAt(edge, 0));
+        const Vec2 toPoint = p - pointAt(edge, 0);
+        if (dot(toPoint, dir) < 0) {
+            const double perpendicular = cross(dir, toPoint);
+            if (std::fabs(perpendicular) <= std::fabs(closest.distance)) return perpendicular;
+        }
+    } else if (closest.t >= 1) {
+        const Vec2 dir = normalized(directionAt(edge, 1));
+        const Vec2 toPoint = p - pointAt(edge, 1);
+        if (dot(toPoint, dir) > 0) {
+            const double perpendicular = cross(dir, toPoint);
+            if (std::fabs(perpendicular) <= std::fabs(closest.distance)) return perpendicular;
+        }
+    }
+    return closest.distance;
+}
+
+double distanceLowerBound(const EdgeSegment& edge, Vec2 p)
+{
+    const int n = pointCount(edge.kind);
+    double left = edge.points[0].x, right = left, bottom = edge.points[0].y, top = bottom;
+    for (int i = 1; i < n; ++i) {
+        left = std::min(left, edge.points[i].x);
+        right = std::max(right, edge.points[i].x);
+        bottom = std::min(bottom, edge.points[i].y);
+        top = std::max(top, edge.points[i].y);
+    }
+    const double dx = std::max({left - p.x, 0.0, p.x - right});
+    const double dy = std::max({bottom - p.y, 0.0, p.y - top});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// de Casteljau split of the edge at t into the part before and after.
+static void splitAt(const EdgeSegment& edge, double t, EdgeSegment& before, EdgeSegment& after)
+{
+    const int n = pointCount(edge.kind);
+    Vec2 levels[4][4];
+    for (int i = 0; i < n; ++i) levels[0][i] = edge.points[i];
+    for (int k = 1; k < n; ++k) {
+        for (int i = 0; i < n - k; ++i) levels[k][i] = (1 - t) * levels[k - 1][i] + t * levels[k - 1][i + 1];
+    }
+    before = edge;
+    after = edge;
+    for (int i = 0; i < n; ++i) {
+        before.points[i] = levels[i][0];
+        after.points[i] = levels[n - 1 - i][i];
+    }
+}
+
+void splitInThirds(const EdgeSegment& edge, EdgeSegment parts[3])
+{
+    EdgeSegment rest;
+    splitAt(edge, 1.0 / 3.0, parts[0], rest);
+    splitAt(rest, 0.5, parts[1], parts[2]);
+}
+
+} // namespace facegen

@@ -1,0 +1,54 @@
+#pragma once
+// Geometry of one edge segment: points, tangents, the closest point to a
+// given point and the signed distances the field is made of.
+
+#include "facegen/shape.h"
+
+namespace facegen {
+
+/// Where a point lies relative to one edge.
+struct EdgeDistance {
+    double distance = 1e300;    ///< signed distance to the closest point; positive on the edge's left
+    double orthogonality = 0;   ///< |sin| of the angle between the tangent there and the way to the point
+    double t = 0;               ///< curve parameter of the closest point, 0 to 1
+};
+
+/// Point of the edge at parameter t (0 = start, 1 = end).
+Vec2 pointAt(const EdgeSegment& edge, double t);
+
+/// First derivative at t.
+Vec2 derivativeAt(const EdgeSegment& edge, double t);
+
+/// The direction the edge runs in at t, never (0, 0) for an edge with any
+/// length: where the derivative vanishes (a control point on an end point)
+/// the direction towards the next distinct control point is taken.
+Vec2 directionAt(const EdgeSegment& edge, double t);
+
+/// True when every point of the edge coincides (it draws nothing).
+bool isDegenerate(const EdgeSegment& edge);
+
+/// Closest point of the edge to `p` and the signed distance to it. At the
+/// ends the sign comes from the tangent there, so two edges meeting at a
+/// corner can disagree; `orthogonality` lets the caller prefer the edge the
+/// point faces squarely.
+EdgeDistance signedDistance(const EdgeSegment& edge, Vec2 p);
+
+/// True when `a` is nearer than `b`; at equal distances (a corner shared by
+/// two edges) the edge the point faces more squarely wins, since its sign is
+/// the one to trust.
+bool isCloser(const EdgeDistance& a, const EdgeDistance& b);
+
+/// The distance of `p` to the edge extended along its end tangents: where the
+/// closest point is an end and `p` lies beyond it, the perpendicular distance
+/// to the tangent line there (never farther than the true distance). This is
+/// what keeps corners sharp when channels from different edges are combined.
+double pseudoDistance(const EdgeSegment& edge, Vec2 p, const EdgeDistance& closest);
+
+/// Lower bound of the distance from `p` to any point of the edge (the
+/// distance to the box around its control points).
+double distanceLowerBound(const EdgeSegment& edge, Vec2 p);
+
+/// The edge cut at parameters 1/3 and 2/3 into three edges of the same kind.
+void splitInThirds(const EdgeSegment& edge, EdgeSegment parts[3]);
+
+} // namespace facegen

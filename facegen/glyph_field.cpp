@@ -1,0 +1,32 @@
+#include "facegen/glyph_field.h"
+
+#include "facegen/edge_coloring.h"
+#include "facegen/error_correction.h"
+#include "facegen/field_encoding.h"
+#include "facegen/shape_cleanup.h"
+
+#include <string>
+
+namespace facegen {
+
+bool makeGlyphField(Shape shape, double unitsPerEm, const FaceScale& face, GlyphField& glyph, std::string& error)
+{
+    cleanUpShape(shape);
+    if (!makeGlyphBox(shape, unitsPerEm, face, glyph.box, error)) return false;
+    double edges = 0;
+    for (const Contour& contour : shape.contours) edges += double(contour.edges.size());
+    const double texels = double(glyph.box.frame.width) * double(glyph.box.frame.height);
+    if (texels * edges > maxGlyphWork) {
+        error = "the glyph needs too much work (" + std::to_string(int(texels)) + " texels by " +
+                std::to_string(int(edges)) + " edges)";
+        return false;
+    }
+    colorEdges(shape);
+    DistanceField field;
+    generateDistanceField(shape, glyph.box.frame, field);
+    correctFieldErrors(field, shape, glyph.box.frame);
+    encodeField(field, face.range, glyph.rgba);
+    return true;
+}
+
+} // namespace facegen

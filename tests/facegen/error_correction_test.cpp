@@ -1,0 +1,55 @@
+#include "facegen/error_correction.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace facegen;
+
+namespace {
+
+struct CorrectionCase {
+    const char* what;
+    int width, height;
+    std::vector<float> before;  // RGBA per texel, bottom row first
+    std::vector<float> after;
+    int sideFixes, interpolationFixes;
+};
+
+void PrintTo(const CorrectionCase& k, std::ostream* out)
+{
+    *out << k.what;
+}
+
+
+const CorrectionCase correctionCases[] = {
+    {"consistent texels stay", 2, 1, {1, 2, 3, 2, 2, 3, 4, 3}, {1, 2, 3, 2, 2, 3, 4, 3}, 0, 0},
+    {"median inside, true distance outside: the true distance wins", 1, 1, {2, 2, -1, -3}, {-3, -3, -3, -3}, 1, 0},
+    {"median outside, true distance inside", 1, 1, {-1, -2, 4, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, 1, 0},
+    {"far texels whose blend dips across the edge get their median", 2, 1,
+     {3, 3, -4, 3, -4, 3, 3, 3}, {3, 3, 3, 3, 3, 3, 3, 3}, 0, 2},
+    {"the same dip across a diagonal", 2, 2,
+     {3, 3, -4, 3, 5, 5, 5, 5, 5, 5, 5, 5, -4, 3, 3, 3}, {3, 3, 3, 3, 5, 5, 5, 5, 5, 5, 5, 5, 3, 3, 3, 3}, 0, 2},
+    {"near the outline a dip may be a corner: left alone", 2, 1,
+     {0.4f, 0.4f, -0.6f, 0.3f, -0.6f, 0.4f, 0.4f, 0.4f}, {0.4f, 0.4f, -0.6f, 0.3f, -0.6f, 0.4f, 0.4f, 0.4f}, 0, 0},
+    {"texels on opposite sides are left alone", 2, 1, {3, 3, -4, 3, 4, -3, -3, -3}, {3, 3, -4, 3, 4, -3, -3, -3}, 0, 0},
+};
+
+class CorrectionTable : public testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(CorrectionTable, RepairsOnlyFalseEdges)
+{
+    const CorrectionCase& k = GetParam();
+    DistanceField field;
+    field.width = k.width;
+    field.height = k.height;
+    field.texels = k.before;
+    const CorrectionCounts counts = correctFieldErrors(field);
+    EXPECT_EQ(field.texels, k.after) << k.what;
+    EXPECT_EQ(counts.sideFixes, k.sideFixes) << k.what;
+    EXPECT_EQ(counts.interpolationFixes, k.interpolationFixes) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CorrectionTable, testing::ValuesIn(correctionCases));
+
+} // namespace
