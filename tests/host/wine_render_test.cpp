@@ -5,10 +5,13 @@
 // thumbnail, sends its failure lines to the host's log, renders on a WGL core
 // context with the strict checks clean, and draws the same picture as the
 // native Linux module; it reads a names file from a folder with an accented
-// name and refuses a device given as one.
+// name and refuses a device given as one. The Windows build of
+// lettora-font-probe (FreeType and HarfBuzz from Debian's sources) reads fonts
+// as the native one does.
 
 #include "host/image_files.h"
 #include "run_process.h"
+#include "tests/support/debian_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -111,12 +115,18 @@ protected:
     static hosttest::ProcessResult runWindowsTool(const std::vector<std::string>& arguments,
                                                   const hosttest::EnvironmentChanges& extraEnvironment = {})
     {
-        std::vector<std::string> command = {"wine", tool.string()};
+        return runWindowsProgram(tool, arguments, extraEnvironment);
+    }
+
+    static hosttest::ProcessResult runWindowsProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                                                     const hosttest::EnvironmentChanges& extraEnvironment = {})
+    {
+        std::vector<std::string> command = {"wine", program.string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         hosttest::EnvironmentChanges changes = environment;
         changes.insert(changes.end(), extraEnvironment.begin(), extraEnvironment.end());
         hosttest::ProcessResult result = hosttest::runProcess(command, changes, work.string());
-        // The tool itself exits 0 to 3; anything else is Wine failing to start the program
+        // Our programs exit 0 to 3; anything else is Wine failing to start the program
         // (seen once on a loaded machine), which is retried once rather than blamed on the DLL.
         if (result.exitCode > 3) {
             std::fprintf(stderr, "wine exited %d before the tool ran; retrying once\n", result.exitCode);
@@ -214,6 +224,37 @@ TEST_F(WineRenderTest, DllSendsItsFailureLinesToTheHostsLog)
     ASSERT_GE(dllLines.size(), 2u) << windows.err;
     EXPECT_EQ(dllLines[0].rfind("[QorFX] ", 0), 0u) << windows.err;
     EXPECT_EQ(echoed, dllLines) << windows.err;
+}
+
+TEST_F(WineRenderTest, FontLibrariesReadFontsLikeDebiansBuilds)
+{
+    // Outlines (TrueType, CFF, a variable font), metrics and GPOS kerning, and a
+    // truncated file refused with the same FreeType error.
+    const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-font-probe.exe";
+    if (!fs::exists(probe))
+        GTEST_SKIP() << probe << " is not built";
+    std::vector<std::string> fonts;
+    for (const testfonts::DebianFont& font : testfonts::debianFonts()) {
+        ASSERT_TRUE(fs::exists(font.path)) << font.path << " is missing: run scripts/install-deps.sh";
+        fonts.push_back(font.path);
+    }
+    {
+        std::ifstream in(fonts.front(), std::ios::binary);
+        std::vector<char> head(4096);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream((work / "truncated.ttf").string(), std::ios::binary).write(head.data(), in.gcount());
+        fonts.push_back((work / "truncated.ttf").string());
+    }
+    std::vector<std::string> windowsArguments;
+    for (const std::string& font : fonts)
+        windowsArguments.push_back(windowsPath(font));
+    const hosttest::ProcessResult windows = runWindowsProgram(probe, windowsArguments);
+    std::vector<std::string> nativeCommand = {LETTORA_FONT_PROBE_PATH};
+    nativeCommand.insert(nativeCommand.end(), fonts.begin(), fonts.end());
+    const hosttest::ProcessResult native = hosttest::runProcess(nativeCommand);
+    EXPECT_EQ(native.exitCode, 1) << native.err;
+    EXPECT_EQ(windows.exitCode, native.exitCode) << windows.err;
+    EXPECT_EQ(joinLines(windows.out), joinLines(native.out));
 }
 
 // A smoke subset of the effect's looks, fits, transitions, fonts and the mix: the DLL
