@@ -35,6 +35,7 @@ constexpr int framesPerFont = 50;
 // cycle, when every font, look and transition has been used.
 constexpr int fontCycle = 12 * framesPerFont;
 constexpr int warmUpFrames = fontCycle;
+constexpr int readingsPerSample = 3;
 constexpr double allowedGrowthMiB = 8.0;
 constexpr double allowedHeapGrowthMiB = 4.0;
 
@@ -90,9 +91,18 @@ TEST_F(Soak, TenThousandFramesStayFlat)
         if (frame % 30 == 0)
             set("Mix", (frame / 30) % 3 == 0 ? "0.6" : "1");
         ASSERT_TRUE(host.processFrame(error)) << error << " at frame " << frame;
-        if ((frame + 1) % fontCycle == 0) {
-            samples.push_back(residentMiB());
-            heapSamples.push_back(heapInUseMiB());
+        // Each sample is the lowest of three readings on consecutive frames: the
+        // driver's passing work once held 8 MiB at a sampling frame and let go
+        // of it on the next, while a leak stays in all three readings.
+        const int intoCycle = (frame + 1) % fontCycle;
+        if (frame + 1 >= fontCycle && intoCycle < readingsPerSample) {
+            if (intoCycle == 0) {
+                samples.push_back(residentMiB());
+                heapSamples.push_back(heapInUseMiB());
+            } else {
+                samples.back() = std::min(samples.back(), residentMiB());
+                heapSamples.back() = std::min(heapSamples.back(), heapInUseMiB());
+            }
         }
         if (frame + 1 == warmUpFrames)
             startObjects = stress::GlObjectCensus::take().total();
