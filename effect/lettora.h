@@ -77,10 +77,15 @@ public:
 
     /// Makes the passes shade only where the letters can change a pixel, or
     /// every glyph quad whole and the background everywhere, whatever the
-    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next GL
-    /// initialisation. The pictures are the same; tests compare the two.
-    void setTrimmedShading(bool trimmed) { requestedShading = trimmed ? ShadingSetting::Trimmed : ShadingSetting::Whole; }
-    /// Whether this instance's passes shade trimmed (decided at GL initialisation).
+    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next frame and
+    /// holds for every later GL initialisation. The pictures are the same; tests
+    /// compare the two.
+    void setTrimmedShading(bool trimmed)
+    {
+        requestedShading = trimmed ? ShadingSetting::Trimmed : ShadingSetting::Whole;
+        trimShading = trimmed;
+    }
+    /// Whether this instance's passes shade trimmed (decided at GL initialisation, or forced).
     bool trimsShading() const { return trimShading; }
 
 protected:
