@@ -965,6 +965,9 @@ void reportPlanTargets(const PlanResults& results)
 int run(const BenchOptions& options)
 {
     setenv("FXQOR_FIXED_DT", "0.016666666666666666", 1);
+    // A face made from "Font File" (--set) is waited for by the frame that sees it, so that
+    // every measured frame shows it.
+    setenv("FXQOR_WAIT_FOR_FONT_FILES", "1", 1);
     if (options.coldShaderCache)
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     host::GlContext context;

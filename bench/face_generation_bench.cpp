@@ -6,11 +6,14 @@
 #include "facegen/glyph_field.h"
 #include "facegen/shaping_tables.h"
 #include "facegen/outline_font.h"
+#include "font_file/face_from_file.h"
 #include "fonts/font_catalogue.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,6 +134,45 @@ void BM_ReadPairKerning(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadPairKerning)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The source fonts of the twelve embedded faces, as scripts/source-fonts.sh fetches them
+// from the npm registry into the folder LETTORA_SOURCE_FONTS names (build/source-fonts).
+const char* const sourceFontFiles[] = {
+    "Anton_400Regular.ttf",        "BebasNeue_400Regular.ttf",   "Oswald_700Bold.ttf",
+    "LeagueGothic_400Regular.ttf", "ArchivoBlack_400Regular.ttf", "BowlbyOne_400Regular.ttf",
+    "SixCaps_400Regular.ttf",      "Staatliches_400Regular.ttf", "BlackOpsOne_400Regular.ttf",
+    "Bungee_400Regular.ttf",       "RubikMonoOne_400Regular.ttf", "Monoton_400Regular.ttf",
+};
+
+// The whole path a picked font file takes, bytes to the face the letters show: the face
+// above plus its record and glyph cells, as the module's own thread makes it.
+void BM_FaceFromSourceFont(benchmark::State& state)
+{
+    const char* folder = std::getenv("LETTORA_SOURCE_FONTS");
+    const std::string path = std::string(folder != nullptr ? folder : "build/source-fonts") + "/" +
+                             sourceFontFiles[state.range(0)];
+    const std::vector<unsigned char> bytes = readFile(path.c_str());
+    if (bytes.empty()) {
+        state.SkipWithError("source font missing (scripts/source-fonts.sh build/source-fonts fetches them)");
+        return;
+    }
+    std::shared_ptr<fontfile::FileFace> face;
+    for (auto _ : state) {
+        facegen::FaceBuildProgress progress;
+        fontfile::FaceFileOutcome outcome = fontfile::makeFaceFromBytes(path, bytes.data(), bytes.size(), progress);
+        if (outcome.result != fontfile::FaceFileResult::made) {
+            state.SkipWithError(outcome.problem.c_str());
+            return;
+        }
+        face = std::move(outcome.face);
+    }
+    state.SetLabel(sourceFontFiles[state.range(0)]);
+    state.counters["atlasHeight"] = face->pixels.height;
+    state.counters["kerningPairs"] = double(face->generated.kerning.size());
+    state.counters["missing"] = double(face->generated.missing.size());
+}
+
+BENCHMARK(BM_FaceFromSourceFont)->DenseRange(0, 11)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

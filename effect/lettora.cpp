@@ -89,28 +89,6 @@ void Lettora::scheduleName(const fx::FrameInfo& frame)
     lettora::scheduleName(names, input);
 }
 
-void Lettora::selectFont()
-{
-    const int32_t selected = value(control.font);
-    if (selected == fontIndex)
-        return;
-    font.release();
-    // Mipmaps wait for the first frame that draws a glyph small enough to
-    // read them: names drawn large never do, and a font switch then costs an
-    // upload alone.
-    const text::FontFace* face = &text::fontFace(selected);
-    if (!font.create(*face, false)) {
-        face = &text::defaultFontFace();
-        if (!font.create(*face, false))
-            face = nullptr;
-    }
-    atlasMipmapped = false;
-    atlasHasMipmaps = false;
-    glyphCells = face != nullptr ? text::acquireGlyphCells(*face) : nullptr;
-    // A face that failed is not tried again until "Font" changes or GL restarts.
-    fontIndex = selected;
-}
-
 FrameLook Lettora::frameLook() const
 {
     return selectLook(value(control.look), value(control.insideDark), value(control.insideLight),

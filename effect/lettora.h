@@ -10,6 +10,7 @@
 #include "effect/shading_choice.h"
 #include "effect/shading_plan.h"
 #include "effect/transitions.h"
+#include "font_file/face_maker.h"
 #include "fx/fx_plugin.h"
 #include "gl/shader_program.h"
 #include "text/font_atlas.h"
@@ -46,6 +47,7 @@ struct Controls {
     fx::ColorControl outsideLight;                  ///< "Outside Light"
     fx::FloatControl mix;                           ///< "Mix"
     fx::FileControl namesFile;                      ///< "Names File": replaces the text's names once read
+    fx::FileControl fontFile;                       ///< "Font File": replaces "Font" once its face is made
 };
 
 /// The name effect.
@@ -60,8 +62,10 @@ public:
     const NameSchedule& schedule() const { return names; }
     /// Whether the names come from "Names File" now.
     bool namesFromFile() const { return namesSource.fromFile(); }
-    /// The "Font" option index whose face is loaded, -1 when none.
+    /// The "Font" option index whose face is loaded; -1 when none, -2 for the face of "Font File".
     int32_t loadedFontIndex() const { return fontIndex; }
+    /// The face made from "Font File" that the letters show, or null.
+    const fontfile::FileFace* shownFileFace() const { return fileFace.get(); }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
     /// The background pass's program, "nc_out".
@@ -100,7 +104,8 @@ protected:
     void refreshNames();
     /// Lets the scheduler decide whether the shown name advances this frame.
     void scheduleName(const fx::FrameInfo& frame);
-    /// Loads the selected face when "Font" changed, falling back to the default face.
+    /// Shows the face of "Font File" once it has been made, else loads the face of "Font"
+    /// when it changed, falling back to the default face.
     void selectFont();
     /// The colours and shading mode of this frame's look.
     FrameLook frameLook() const;
@@ -120,6 +125,11 @@ protected:
 
 private:
     void declareControls();
+    /// Hands a changed "Font File" path to the face maker; an empty path returns to "Font".
+    void followFontFile();
+    /// Uploads a face made from a font file and shows it; false (keeping the face shown) when
+    /// the upload fails.
+    bool showFileFace(const std::shared_ptr<const fontfile::FileFace>& face);
     /// The background's uniforms of this frame, on `program` (current).
     void setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
                                float flash);
@@ -139,7 +149,10 @@ private:
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
-    int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none
+    int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none, -2 the file's face
+    fontfile::FontFileSource fontFileSource; ///< the link to the process's face maker
+    std::shared_ptr<const fontfile::FileFace> fileFace;  ///< the face of "Font File" in font, or null
+    uint64_t followedFontRevision = 0;       ///< "Font File" path revision handed to the face maker
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown

@@ -15,6 +15,8 @@ namespace {
 
 /// What the host's file picker offers for "Names File".
 const char* const namesFileExtensions[] = {"txt"};
+/// What it offers for "Font File": TrueType, OpenType and collections (their first face).
+const char* const fontFileExtensions[] = {"ttf", "otf", "ttc"};
 
 const char* const defaultNames = "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA";
 
@@ -61,6 +63,7 @@ void Lettora::declareControls()
     control.mix = declareFloat("Mix", 1.0f, 0.0f, 1.0f, "Output");
     // Appended after the last control, so that hosts' saved compositions keep their indices.
     control.namesFile = declareFile("Names File", namesFileExtensions, "Names");
+    control.fontFile = declareFile("Font File", fontFileExtensions, "Look");
 
     // The host's panel shows a control only while it has an effect: "Name Time" drives only
     // the timer, and the four colours (twelve channels) only the "Custom" look.

@@ -104,6 +104,9 @@ protected:
     bool consumeEvent(EventControl control) { return consumeEvent(control.index); }
     const std::string& path(FileControl control) const { return texts[control.index]; }
     uint64_t pathRevision(FileControl control) const { return textRevisions[control.index]; }
+    /// Shows `text` as the file control's display text (e.g. what the file turned out to
+    /// hold) instead of its path, until the path changes; empty shows the path again.
+    void setFileDisplay(FileControl control, const std::string& text) { fileDisplays[control.index] = text; }
 
     /// Draw state of this instance: vertex array, host framebuffer, units, blending.
     gl::DrawState drawState;
@@ -123,6 +126,7 @@ private:
     std::vector<int32_t> eventCounts;        ///< triggers received per control
     std::vector<int32_t> consumedEvents;     ///< triggers already consumed per control
     std::vector<std::string> displayTexts;   ///< last display text per control
+    std::vector<std::string> fileDisplays;   ///< a file control's display instead of its path; empty shows the path
     std::vector<uint8_t> shown;              ///< 1 while the host shows the control in its panel
     std::vector<uint64_t> pendingEvents;     ///< event flags per control not yet taken by the host
 

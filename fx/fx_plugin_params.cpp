@@ -117,6 +117,7 @@ void FxPlugin::finishParameters()
     eventCounts.assign(count, 0);
     consumedEvents.assign(count, 0);
     displayTexts.assign(count, std::string());
+    fileDisplays.assign(count, std::string());
     // Visibility starts from the declared defaults and queues nothing: pushing the same
     // defaults through the setters at instantiation then flips nothing either.
     shown.assign(count, 1);
@@ -228,6 +229,7 @@ ffgl::FFResult FxPlugin::SetTextParameter(uint32_t index, const char* text)
         return ffgl::FF_SUCCESS;
     stored.assign(text != nullptr ? text : "", length);
     textRevisions[index] += 1;
+    fileDisplays[index].clear();
     return ffgl::FF_SUCCESS;
 }
 
@@ -261,8 +263,10 @@ char* FxPlugin::GetParameterDisplay(uint32_t index)
         display = switchOn(value) ? "On" : "Off";
         break;
     case ffgl::FF_TYPE_TEXT:
-    case ffgl::FF_TYPE_FILE:
         display = texts[index];
+        break;
+    case ffgl::FF_TYPE_FILE:
+        display = fileDisplays[index].empty() ? texts[index] : fileDisplays[index];
         break;
     default: {
         char buffer[64];

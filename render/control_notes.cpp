@@ -44,6 +44,9 @@ constexpr ControlNote notes[] = {
     {"Names File", "A text file with one name per line (see *Names from a file*). Once it has been read, its "
                    "names replace those of \"Names\"; saving the file changes them on the wall within a second "
                    "or two. Empty: the names come from \"Names\"."},
+    {"Font File", "A TrueType or OpenType font file (or the first face of a collection; see *Your own font*). "
+                  "Its face is made in the background and replaces \"Font\" once it is ready; the control then "
+                  "shows the face's family and style. Empty: the face comes from \"Font\"."},
 };
 
 } // namespace

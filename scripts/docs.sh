@@ -22,6 +22,9 @@ mkdir -p docs
 "$render" --quiet --size 960x540 --output docs/preview.png
 "$render" --quiet --size 320x180 --sheet looks --output docs/looks.png
 "$render" --quiet --size 320x180 --sheet fonts --output docs/fonts.png
+# A face made at run time from a freely licensed font of a Debian package (fonts-dejavu-core).
+"$render" --quiet --size 960x540 --set "Names=ZÜRICH" --set "Look=Gold Stage" --set "Fit=Fit Inside" \
+  --set "Font File=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf" --output docs/own-font.png
 
 # The thumbnail, at the size hosts show it: a short name in a look that stays clear that
 # small. It is embedded as raw values; the README shows what the rebuilt module hands over.
@@ -38,5 +41,5 @@ awk -v table="$table" '
   !skipping { print }
 ' README.md >"$table.readme"
 mv "$table.readme" README.md
-echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png, docs/thumbnail.png, effect/thumbnail.pixels" \
+echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png, docs/own-font.png, docs/thumbnail.png, effect/thumbnail.pixels" \
   "and the control table in README.md."

@@ -21,7 +21,7 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png fuzz_facegen)
+targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png fuzz_facegen fuzz_font_file)
 
 # The glyph-field target starts from real fonts of Debian packages (installed
 # by install-deps.sh, not kept in the repository): TrueType, CFF and variable.
@@ -32,6 +32,12 @@ for font in /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf \
             /usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf; do
   if [ -f "$font" ]; then cp -f "$font" "$font_seeds/"; fi
 done
+# The whole-face target starts from the twelve embedded faces' source fonts, fetched
+# from the npm registry; without it, it starts from the Debian fonts above.
+if ! scripts/source-fonts.sh build/fuzz/seeds/font_file; then
+  echo "fuzz: the source fonts could not be fetched from npm; fuzz_font_file starts from Debian's fonts" >&2
+  cp -f "$font_seeds"/* build/fuzz/seeds/font_file/
+fi
 mkdir -p build/fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -41,9 +47,12 @@ for target in "${targets[@]}"; do
   work=build/fuzz/work/$name
   mkdir -p "$work"
   echo "== $target: $seconds s"
-  # -timeout flags an input that runs longer than 10 s as a finding (a stall);
-  # -rss_limit_mb flags runaway memory.
-  if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # -timeout flags an input that runs longer than 10 s as a finding (a stall); a whole
+  # face, every glyph of it, is allowed 60 s under the sanitizers. -rss_limit_mb flags
+  # runaway memory.
+  timeout=10
+  if [ "$target" = fuzz_font_file ]; then timeout=60; fi
+  if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 \
       "$work" fuzz/corpus/"$name" $( [ -d build/fuzz/seeds/"$name" ] && echo build/fuzz/seeds/"$name" ) \
       2>build/fuzz/"$name".log; then

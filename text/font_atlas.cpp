@@ -29,9 +29,17 @@ const GlyphRecord* scanForCodepoint(const GlyphRecord* glyphs, int32_t count, ui
 bool FontAtlas::create(const FontFace& face, bool mipmaps)
 {
     release();
-
     AtlasPixels pixels;
     if (!acquireAtlasPixels(face, pixels))
+        return false;
+    return create(face, pixels, mipmaps);
+}
+
+bool FontAtlas::create(const FontFace& face, const AtlasPixels& pixels, bool mipmaps)
+{
+    release();
+    if (pixels.rgba == nullptr || pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgba->size() < static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4)
         return false;
 
     gl::Texture atlasTexture;

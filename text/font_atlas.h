@@ -3,6 +3,7 @@
 // its glyph and kerning tables, with single-line layout and measuring.
 
 #include "fonts/font_face.h"
+#include "text/atlas_pixels.h"
 #include "text/glyph_quad.h"
 
 #include <cstdint>
@@ -34,6 +35,11 @@ struct FontAtlas {
     /// the texture has level 0 only, sampled linearly; its owner generates the
     /// other levels when it first needs them.
     bool create(const FontFace& face, bool mipmaps = true);
+
+    /// The same for a face whose atlas is already decoded (a face made at run
+    /// time): `pixels` is uploaded as it stands, bottom row first, and must
+    /// hold width × height RGBA texels. The tables stay with `face`.
+    bool create(const FontFace& face, const AtlasPixels& pixels, bool mipmaps = true);
 
     /// Deletes the texture if any; every other field keeps its value.
     void release();
