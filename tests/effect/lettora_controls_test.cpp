@@ -70,9 +70,10 @@ const std::vector<ControlRow> controlTable = {
     {"Outside Light_blue", FF_TYPE_BLUE, 0.12f, 0.0f, 1.0f, "Custom Colors", {}},
     {"Mix", FF_TYPE_STANDARD, 1.0f, 0.0f, 1.0f, "Output", {}},
     {"Names File", FF_TYPE_FILE, 0.0f, 0.0f, 1.0f, "Names", {}},
+    {"Font File", FF_TYPE_FILE, 0.0f, 0.0f, 1.0f, "Look", {}},
 };
 
-TEST(LettoraControls, HostSeesTheThirtyControlsInOrder)
+TEST(LettoraControls, HostSeesTheThirtyOneControlsInOrder)
 {
     ASSERT_EQ(callValue(FF_INITIALISE_V2, 0), FF_SUCCESS);
     ASSERT_EQ(callValue(FF_GET_NUM_PARAMETERS, 0), controlTable.size());
@@ -107,13 +108,22 @@ TEST(LettoraControls, HostSeesTheThirtyControlsInOrder)
     }
 }
 
-TEST(LettoraControls, NamesFileOffersTextFilesInTheHostsPicker)
+TEST(LettoraControls, FileControlsOfferTheirExtensionsInTheHostsPicker)
 {
-    constexpr uint32_t namesFile = 29;
-    ASSERT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, namesFile), 1u);
-    GetFileParameterExtensionStruct request{namesFile, 0};
-    const FFMixed extension = plugMain(FF_GET_FILE_PARAMETER_EXTENSION, hostcall::pointer(&request), nullptr);
-    EXPECT_STREQ(static_cast<const char*>(extension.PointerValue), "txt");
+    struct FileControlRow {
+        uint32_t index;                          ///< control
+        std::vector<const char*> extensions;     ///< what the picker offers
+    };
+    const FileControlRow rows[] = {{29, {"txt"}}, {30, {"ttf", "otf", "ttc"}}};
+    for (const FileControlRow& row : rows) {
+        SCOPED_TRACE(row.index);
+        ASSERT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, row.index), row.extensions.size());
+        for (uint32_t entry = 0; entry < row.extensions.size(); ++entry) {
+            GetFileParameterExtensionStruct request{row.index, entry};
+            const FFMixed extension = plugMain(FF_GET_FILE_PARAMETER_EXTENSION, hostcall::pointer(&request), nullptr);
+            EXPECT_STREQ(static_cast<const char*>(extension.PointerValue), row.extensions[entry]);
+        }
+    }
     EXPECT_EQ(callValue(FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, 0), FF_FAIL) << "the Names text is no file";
 }
 

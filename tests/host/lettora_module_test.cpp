@@ -1,4 +1,4 @@
-// The real effect module through the headless host: identity and the 30
+// The real effect module through the headless host: identity and the 31
 // controls as a host reads them, a strict render with option labels, and what
 // a host's browser and panel take from it: the thumbnail, which controls show
 // when, and the event queue.
@@ -80,6 +80,7 @@ const ControlRow controls[] = {
     {"Outside Light_blue", blue, 0.12f, 0, 1, "Custom Colors", 0},
     {"Mix", standard, 1.0f, 0, 1, "Output", 0},
     {"Names File", ffgl::FF_TYPE_FILE, 0, 0, 1, "Names", 0},
+    {"Font File", ffgl::FF_TYPE_FILE, 0, 0, 1, "Look", 0},
 };
 
 TEST(LettoraModule, HostReadsIdentityAndTheControlTable)
@@ -120,6 +121,8 @@ TEST(LettoraModule, HostReadsIdentityAndTheControlTable)
     }
     EXPECT_EQ(metadata.parameters[0].defaultText, "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA");
     EXPECT_EQ(metadata.parameters[29].defaultText, "");
+    EXPECT_EQ(metadata.parameters[30].defaultText, "");
+    EXPECT_EQ(metadata.parameters[30].fileExtensions, (std::vector<std::string>{"ttf", "otf", "ttc"}));
     EXPECT_EQ(metadata.parameters[7].elements[4].name, "Neon Outline");
     EXPECT_EQ(metadata.parameters[1].elements[4].name, "Manual (Next Name)");
 }
@@ -329,6 +332,33 @@ TEST_F(LettoraPanel, ANamesFileReachesTheWallThroughTheStrictHost)
     set("Names", "OTHER");
     set("Names File", path);
     EXPECT_TRUE(framesUntilPicture(plugin, expected)) << "the file's name never reached the wall";
+}
+
+TEST_F(LettoraPanel, AFontFilesFaceReachesTheWallThroughTheStrictHostAndNamesItself)
+{
+    std::string error;
+    plugin.setInput(host::makeCameraStandIn(64, 36));
+    set("Names", "QOR");
+    ASSERT_TRUE(plugin.processFrame(error)) << error;
+    host::Image builtIn;
+    plugin.readOutput(builtIn);
+
+    const std::string path = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+    set("Font File", path);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (plugin.parameterDisplay(30) == path && std::chrono::steady_clock::now() < giveUp) {
+        ASSERT_TRUE(plugin.processFrame(error)) << error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(plugin.parameterDisplay(30), "Cantarell Regular");
+    EXPECT_EQ(plugin.parameterText(30), path);
+    ASSERT_TRUE(plugin.processFrame(error)) << error;
+    host::Image made;
+    plugin.readOutput(made);
+    EXPECT_TRUE(made.rgba != builtIn.rgba) << "the face made from the file is not on the wall";
+
+    set("Font File", "");
+    EXPECT_TRUE(framesUntilPicture(plugin, builtIn));
 }
 
 TEST_F(LettoraPanel, AFolderAsNamesFileIsReportedOnceInTheHostsLog)

@@ -351,6 +351,37 @@ TEST_F(RenderToolTest, WithoutABarPhaseTheEffectRunsFreelyFromItsOwnStart)
     EXPECT_EQ(freeImage.rgba, firstImage.rgba) << "the free-running clock changed the name too early";
 }
 
+TEST_F(RenderToolTest, AFontFilesFaceShowsFromTheFirstFrame)
+{
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    // One name that stays, without transitions: every frame of one face is the same picture.
+    const std::vector<std::string> common = {"--module", LETTORA_MODULE_PATH, "--size", "64x36", "--set", "Names=QOR",
+                                             "--set", "Change=Manual (Next Name)", "--set", "Transition=Cut"};
+    const std::string font = "Font File=/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+    struct Run {
+        std::vector<std::string> extra;   ///< beyond the common arguments
+        const char* file;                 ///< picture written
+    };
+    const Run runs[] = {{{"--frames", "1"}, "{dir}/built-in.png"},
+                        {{"--frames", "1", "--set", font}, "{dir}/first.png"},
+                        {{"--frames", "3", "--set", font}, "{dir}/third.png"}};
+    std::vector<host::Image> images;
+    for (const Run& run : runs) {
+        std::vector<std::string> arguments = common;
+        arguments.insert(arguments.end(), run.extra.begin(), run.extra.end());
+        arguments.insert(arguments.end(), {"--output", run.file});
+        const hosttest::ProcessResult result = render(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        host::Image image;
+        std::string error;
+        ASSERT_TRUE(host::loadImageFile(expand(run.file), image, error)) << error;
+        images.push_back(image);
+    }
+    EXPECT_TRUE(images[1].rgba != images[0].rgba) << "the first frame shows the built-in face";
+    EXPECT_TRUE(images[1].rgba == images[2].rgba) << "the face arrived after the first frame";
+}
+
 /// The pictures of a sheet's cells, cut out again by the layout's formula.
 std::vector<std::string> cellPixels(const host::Image& sheet, int columns, int cells, int width, int height, int gap,
                                     int band)
