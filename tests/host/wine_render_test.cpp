@@ -5,7 +5,8 @@
 // thumbnail, sends its failure lines to the host's log, renders on a WGL core
 // context with the strict checks clean, and draws the same picture as the
 // native Linux module; it reads a names file from a folder with an accented
-// name and refuses a device given as one. The Windows build of
+// name and refuses a device given as one, and makes the same face from a font
+// file as the native module does. The Windows build of
 // lettora-font-probe (FreeType and HarfBuzz from Debian's sources) reads fonts
 // as the native one does.
 
@@ -287,6 +288,18 @@ TEST_F(WineRenderTest, DllReadsANamesFileInAFolderWithAnAccentedName)
     compareWithNative({"--frames", "3", "--set", "Look=Neon Outline"},
                       {"--set", "Names File=" + windowsPath(folder / "namen.txt")},
                       {"--set", "Names=Z\xC3\xBCrich Team|Bern"});
+}
+
+TEST_F(WineRenderTest, DllMakesAFaceFromAFontFileInAFolderWithAnAccentedName)
+{
+    // The DLL's own FreeType and HarfBuzz, built from Debian's sources, must make the face
+    // that the native module makes with Debian's libraries: the same picture.
+    const fs::path folder = work / "Marken" / "Z\xC3\xBCrich";
+    fs::create_directories(folder);
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+    fs::copy_file(font, folder / "marke.ttf", fs::copy_options::overwrite_existing);
+    compareWithNative({"--frames", "2", "--set", "Names=Z\xC3\xBCRICH"},
+                      {"--set", "Font File=" + windowsPath(folder / "marke.ttf")}, {"--set", "Font File=" + font});
 }
 
 TEST_F(WineRenderTest, DllRefusesADeviceAsANamesFileWithoutHanging)
