@@ -136,6 +136,26 @@ protected:
         return result;
     }
 
+    /// The Debian test fonts and, last, the first of them cut short in the work folder;
+    /// empty when one is not installed.
+    static std::vector<std::string> fontsAndATruncatedOne()
+    {
+        std::vector<std::string> fonts;
+        for (const testfonts::DebianFont& font : testfonts::debianFonts()) {
+            if (!fs::exists(font.path)) {
+                ADD_FAILURE() << font.path << " is missing: run scripts/install-deps.sh";
+                return {};
+            }
+            fonts.push_back(font.path);
+        }
+        std::ifstream in(fonts.front(), std::ios::binary);
+        std::vector<char> head(4096);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream((work / "truncated.ttf").string(), std::ios::binary).write(head.data(), in.gcount());
+        fonts.push_back((work / "truncated.ttf").string());
+        return fonts;
+    }
+
     static hosttest::ProcessResult runNativeTool(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> command = {LETTORA_RENDER_PATH, "--module", LETTORA_MODULE_PATH};
@@ -234,18 +254,8 @@ TEST_F(WineRenderTest, FontLibrariesReadFontsLikeDebiansBuilds)
     const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-font-probe.exe";
     if (!fs::exists(probe))
         GTEST_SKIP() << probe << " is not built";
-    std::vector<std::string> fonts;
-    for (const testfonts::DebianFont& font : testfonts::debianFonts()) {
-        ASSERT_TRUE(fs::exists(font.path)) << font.path << " is missing: run scripts/install-deps.sh";
-        fonts.push_back(font.path);
-    }
-    {
-        std::ifstream in(fonts.front(), std::ios::binary);
-        std::vector<char> head(4096);
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        std::ofstream((work / "truncated.ttf").string(), std::ios::binary).write(head.data(), in.gcount());
-        fonts.push_back((work / "truncated.ttf").string());
-    }
+    const std::vector<std::string> fonts = fontsAndATruncatedOne();
+    ASSERT_FALSE(fonts.empty());
     std::vector<std::string> windowsArguments;
     for (const std::string& font : fonts)
         windowsArguments.push_back(windowsPath(font));
@@ -265,18 +275,8 @@ TEST_F(WineRenderTest, FaceGeneratorMakesTheFacesTheNativeBuildMakes)
     const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-face-probe.exe";
     if (!fs::exists(probe))
         GTEST_SKIP() << probe << " is not built";
-    std::vector<std::string> fonts;
-    for (const testfonts::DebianFont& font : testfonts::debianFonts()) {
-        ASSERT_TRUE(fs::exists(font.path)) << font.path << " is missing: run scripts/install-deps.sh";
-        fonts.push_back(font.path);
-    }
-    {
-        std::ifstream in(fonts.front(), std::ios::binary);
-        std::vector<char> head(4096);
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        std::ofstream((work / "truncated.ttf").string(), std::ios::binary).write(head.data(), in.gcount());
-        fonts.push_back((work / "truncated.ttf").string());
-    }
+    const std::vector<std::string> fonts = fontsAndATruncatedOne();
+    ASSERT_FALSE(fonts.empty());
     std::vector<std::string> windowsArguments = {"--each-glyph"};
     std::vector<std::string> nativeCommand = {LETTORA_FACE_PROBE_PATH, "--each-glyph"};
     for (const std::string& font : fonts) {
@@ -291,6 +291,7 @@ TEST_F(WineRenderTest, FaceGeneratorMakesTheFacesTheNativeBuildMakes)
     // The comparison means something only when the native build made every face.
     const std::vector<std::string> nativeLines = hosttest::splitLines(native.out);
     const std::vector<std::string> windowsLines = hosttest::splitLines(windows.out);
+    ASSERT_FALSE(nativeLines.empty()) << native.err;
     size_t built = 0;
     size_t glyphLines = 0;
     for (const std::string& line : nativeLines) {
