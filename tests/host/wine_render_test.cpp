@@ -8,7 +8,8 @@
 // name and refuses a device given as one, and makes the same face from a font
 // file as the native module does. The Windows build of
 // lettora-font-probe (FreeType and HarfBuzz from Debian's sources) reads fonts
-// as the native one does.
+// as the native one does, and lettora-face-probe makes the same faces from
+// them, texel for texel.
 
 #include "host/image_files.h"
 #include "run_process.h"
@@ -136,6 +137,26 @@ protected:
         return result;
     }
 
+    /// The Debian test fonts and, last, the first of them cut short in the work folder;
+    /// empty when one is not installed.
+    static std::vector<std::string> fontsAndATruncatedOne()
+    {
+        std::vector<std::string> fonts;
+        for (const testfonts::DebianFont& font : testfonts::debianFonts()) {
+            if (!fs::exists(font.path)) {
+                ADD_FAILURE() << font.path << " is missing: run scripts/install-deps.sh";
+                return {};
+            }
+            fonts.push_back(font.path);
+        }
+        std::ifstream in(fonts.front(), std::ios::binary);
+        std::vector<char> head(4096);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream((work / "truncated.ttf").string(), std::ios::binary).write(head.data(), in.gcount());
+        fonts.push_back((work / "truncated.ttf").string());
+        return fonts;
+    }
+
     static hosttest::ProcessResult runNativeTool(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> command = {LETTORA_RENDER_PATH, "--module", LETTORA_MODULE_PATH};
@@ -234,18 +255,8 @@ TEST_F(WineRenderTest, FontLibrariesReadFontsLikeDebiansBuilds)
     const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-font-probe.exe";
     if (!fs::exists(probe))
         GTEST_SKIP() << probe << " is not built";
-    std::vector<std::string> fonts;
-    for (const testfonts::DebianFont& font : testfonts::debianFonts()) {
-        ASSERT_TRUE(fs::exists(font.path)) << font.path << " is missing: run scripts/install-deps.sh";
-        fonts.push_back(font.path);
-    }
-    {
-        std::ifstream in(fonts.front(), std::ios::binary);
-        std::vector<char> head(4096);
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        std::ofstream((work / "truncated.ttf").string(), std::ios::binary).write(head.data(), in.gcount());
-        fonts.push_back((work / "truncated.ttf").string());
-    }
+    const std::vector<std::string> fonts = fontsAndATruncatedOne();
+    ASSERT_FALSE(fonts.empty());
     std::vector<std::string> windowsArguments;
     for (const std::string& font : fonts)
         windowsArguments.push_back(windowsPath(font));
@@ -256,6 +267,53 @@ TEST_F(WineRenderTest, FontLibrariesReadFontsLikeDebiansBuilds)
     EXPECT_EQ(native.exitCode, 1) << native.err;
     EXPECT_EQ(windows.exitCode, native.exitCode) << windows.err;
     EXPECT_EQ(joinLines(windows.out), joinLines(native.out));
+}
+
+TEST_F(WineRenderTest, FaceGeneratorMakesTheFacesTheNativeBuildMakes)
+{
+    // Whole faces from quadratic, cubic and variable outlines: every glyph's texels,
+    // the glyph and kerning records and the metrics, and a truncated file refused alike.
+    const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-face-probe.exe";
+    if (!fs::exists(probe))
+        GTEST_SKIP() << probe << " is not built";
+    const std::vector<std::string> fonts = fontsAndATruncatedOne();
+    ASSERT_FALSE(fonts.empty());
+    std::vector<std::string> windowsArguments = {"--each-glyph"};
+    std::vector<std::string> nativeCommand = {LETTORA_FACE_PROBE_PATH, "--each-glyph"};
+    for (const std::string& font : fonts) {
+        windowsArguments.push_back(windowsPath(font));
+        nativeCommand.push_back(font);
+    }
+    const hosttest::ProcessResult windows = runWindowsProgram(probe, windowsArguments);
+    const hosttest::ProcessResult native = hosttest::runProcess(nativeCommand);
+    EXPECT_EQ(native.exitCode, 1) << native.err;
+    EXPECT_EQ(windows.exitCode, native.exitCode) << windows.err;
+
+    // The comparison means something only when the native build made every face.
+    const std::vector<std::string> nativeLines = hosttest::splitLines(native.out);
+    const std::vector<std::string> windowsLines = hosttest::splitLines(windows.out);
+    ASSERT_FALSE(nativeLines.empty()) << native.err;
+    size_t built = 0;
+    size_t glyphLines = 0;
+    for (const std::string& line : nativeLines) {
+        built += line.rfind("face ", 0) == 0 && line.find(" built") != std::string::npos ? 1 : 0;
+        glyphLines += line.rfind("glyph ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(built, fonts.size() - 1) << native.out;
+    EXPECT_GT(glyphLines, 200 * built) << native.out;
+    EXPECT_EQ(nativeLines.back().rfind("error ", 0), 0u) << native.out;
+
+    // Only the lines that differ: a glyph's line names the character whose texels do.
+    EXPECT_EQ(windowsLines.size(), nativeLines.size());
+    std::string differing;
+    size_t differences = 0;
+    for (size_t i = 0; i < std::min(windowsLines.size(), nativeLines.size()); ++i) {
+        if (windowsLines[i] == nativeLines[i])
+            continue;
+        if (++differences <= 12)
+            differing += "  native:  " + nativeLines[i] + "\n  windows: " + windowsLines[i] + "\n";
+    }
+    EXPECT_EQ(differences, 0u) << differing;
 }
 
 // A smoke subset of the effect's looks, fits, transitions, fonts and the mix: the DLL
