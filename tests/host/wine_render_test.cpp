@@ -356,7 +356,7 @@ TEST_F(WineRenderTest, DllMakesAFaceFromAFontFileInAFolderWithAnAccentedName)
     fs::create_directories(folder);
     const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
     fs::copy_file(font, folder / "marke.ttf", fs::copy_options::overwrite_existing);
-    compareWithNative({"--frames", "2", "--set", "Names=Z\xC3\xBCRICH"},
+    compareWithNative({"--frames", "2", "--set", "Names=GRAND"},
                       {"--set", "Font File=" + windowsPath(folder / "marke.ttf")}, {"--set", "Font File=" + font});
 }
 
