@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -158,7 +159,7 @@ private:
         if (!path.empty()) {
             face = sharedFace(path);
             if (face == nullptr) {
-                const FaceFileOutcome outcome = makeFaceFromFile(path, progress);
+                const FaceFileOutcome outcome = makeOrRefuse(path);
                 if (outcome.result == FaceFileResult::stopped)
                     return;   // the instance left or follows another path: nothing to hand over
                 if (outcome.result == FaceFileResult::made) {
@@ -179,6 +180,19 @@ private:
         }
         request.settledRequests = serving;
         request.settled.notify_all();
+    }
+
+    /// Makes the face of `path`; a font that exhausts the memory is refused like any bad
+    /// font, since an exception leaving this thread would end the host's process.
+    FaceFileOutcome makeOrRefuse(const std::string& path)
+    {
+        try {
+            return makeFaceFromFile(path, progress);
+        } catch (const std::exception& failure) {
+            FaceFileOutcome outcome;
+            outcome.problem = std::string("could not be made into a face (") + failure.what() + ")";
+            return outcome;
+        }
     }
 
     /// Another instance's face of the same file version, when one is still shown.
