@@ -123,7 +123,8 @@ void BM_ReadPairKerning(benchmark::State& state)
         state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
         return;
     }
-    const std::vector<char32_t> characters = faceCharacters();
+    std::vector<facegen::KernedCharacter> characters;
+    for (char32_t c : faceCharacters()) characters.push_back({c, c});
     size_t pairs = 0;
     for (auto _ : state) pairs = facegen::readPairKerning(bytes.data(), bytes.size(), characters).size();
     state.SetLabel(path);
