@@ -63,8 +63,10 @@ bool readLetters(const OutlineFont& font, const unsigned char* bytes, std::size_
                  std::vector<PendingGlyph>& glyphs, std::string& error)
 {
     ShapingFont* shaping = createShapingFont(bytes, size);
-    // The font lends itself the horn: a run-time face has no other font at hand.
-    LetterComposer* composer = createLetterComposer({&font, shaping, &font, shaping});
+    // No font lends a horn: a face made at run time has no other font at
+    // hand, and the font's own horn, were it not anchored, would sit where its
+    // glyph puts it rather than on the letter.
+    LetterComposer* composer = createLetterComposer({&font, shaping, nullptr, nullptr});
     bool any = false;
     for (char32_t c : faceCharacters()) {
         PendingGlyph g;

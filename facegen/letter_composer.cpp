@@ -271,6 +271,7 @@ const Accent* accent(LetterComposer& c, char32_t mark, bool capital)
 // and top as the lending font places it on its own base.
 std::optional<std::vector<Contour>> hornFor(LetterComposer& c, char32_t base, const OutlineBox& baseBox)
 {
+    if (!c.fonts.hornOutlines || !c.fonts.hornShaping) return std::nullopt;
     const OutlineFont& donor = *c.fonts.hornOutlines;
     if (glyphIndexOf(donor, hornMark) == 0) return std::nullopt;
     // The combining grapheme joiner keeps the shaping engine from composing

@@ -29,14 +29,16 @@ struct FaceLetter {
     std::optional<OutlineBox> markBox;   ///< the accents above the base, when it has any
 };
 
-/// The fonts a composer reads. A horn is seldom drawn by fonts that lack the
-/// horned letters, so it may come from another font, scaled to this one; the
-/// face builder lends the font its own.
+/// The fonts a composer reads. Fonts that lack the horned letters seldom
+/// carry a combining horn with anchors, so the horn may come from a second
+/// font that does, scaled to this one (as the maintainers' font tool takes it
+/// from a donor face). Without one, horned letters need the font's own
+/// anchored horn.
 struct ComposerFonts {
     const OutlineFont* outlines = nullptr;      ///< the face's outlines
     ShapingFont* shaping = nullptr;             ///< the same font, for shaping
-    const OutlineFont* hornOutlines = nullptr;  ///< outlines of the font that lends the horn
-    ShapingFont* hornShaping = nullptr;         ///< that font, for shaping
+    const OutlineFont* hornOutlines = nullptr;  ///< outlines of the font that lends the horn; null for none
+    ShapingFont* hornShaping = nullptr;         ///< that font, for shaping; null for none
 };
 
 /// Remembers the letters and accents made so far; made by
