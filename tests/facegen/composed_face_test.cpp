@@ -7,7 +7,7 @@
 #include "facegen/letter_decomposition.h"
 #include "facegen/outline_font.h"
 #include "dejavu_face.h"
-#include "font_subset.h"
+#include "tests/support/font_subset.h"
 #include "outline_oracle.h"
 #include "test_fonts.h"
 

@@ -5,7 +5,7 @@
 #include "facegen/face_characters.h"
 #include "facegen/outline_font.h"
 #include "facegen/shaping_font.h"
-#include "font_subset.h"
+#include "tests/support/font_subset.h"
 #include "test_fonts.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "font_subset.h"
+#include "tests/support/font_subset.h"
 
 #include <hb-subset.h>
 
