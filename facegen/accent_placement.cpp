@@ -2,6 +2,7 @@
 // under it (the dot below), or off its top right (the horn).
 #include "facegen/composer_parts.h"
 
+#include "facegen/lent_horn.h"
 #include "facegen/outline_font.h"
 
 #include <algorithm>
@@ -14,12 +15,19 @@ namespace composing {
 /// shaping engine from composing the two into one letter.
 constexpr char32_t graphemeJoiner = 0x34F;
 
-// The horn of the lending font, scaled by the ratio of the two fonts' cap
-// heights (x-heights for a small letter), placed off the base's right side
-// and top as the lending font places it on its own base.
-std::optional<std::vector<Contour>> hornFor(LetterComposer& c, char32_t base, const OutlineBox& baseBox)
+namespace {
+
+/// A horn as the lending font sets it beside its own base, in its units.
+struct DonorHorn {
+    std::vector<Contour> contours;  ///< the horn
+    double baseRight = 0;           ///< right side of the lending font's base letter
+    double baseTop = 0;             ///< top of that letter
+    double referenceTop = 0;        ///< the lending font's cap height or x-height, as the base's case
+};
+
+// The horn as the lending font sets it on the base through its anchors.
+std::optional<DonorHorn> hornOfFont(LetterComposer& c, char32_t base)
 {
-    if (!c.fonts.hornOutlines || !c.fonts.hornShaping) return std::nullopt;
     const OutlineFont& donor = *c.fonts.hornOutlines;
     if (glyphIndexOf(donor, hornMark) == 0) return std::nullopt;
     // The combining grapheme joiner keeps the shaping engine from composing
@@ -30,23 +38,44 @@ std::optional<std::vector<Contour>> hornFor(LetterComposer& c, char32_t base, co
     if (c.shaped.size() != 3) return std::nullopt;
     const ShapedGlyph g0 = c.shaped[0], g1 = c.shaped[1], g2 = c.shaped[2];
     const std::optional<std::vector<Contour>> donorBase = outlineAt(donor, g0.glyph);
-    const std::optional<std::vector<Contour>> donorHornAlone = outlineAt(donor, g2.glyph);
-    if (!donorBase || !donorHornAlone) return std::nullopt;
+    const std::optional<std::vector<Contour>> donorHorn = outlineAt(donor, g2.glyph);
+    const std::optional<std::vector<Contour>> reference =
+        outlineAt(donor, glyphIndexOf(donor, isCapital(base) ? U'H' : U'x'));
+    if (!donorBase || !donorHorn || !reference) return std::nullopt;
+    const std::optional<OutlineBox> baseBox = boxOf(*donorBase);
+    const std::optional<OutlineBox> referenceBox = boxOf(*reference);
+    if (!baseBox || !referenceBox) return std::nullopt;
     const double penX = double(g0.xAdvance + g1.xAdvance);
-    const std::vector<Contour> donorHorn = translated(*donorHornAlone, penX + g2.xOffset, g2.yOffset);
-    const std::optional<OutlineBox> donorBaseBox = boxOf(*donorBase);
-    const std::optional<OutlineBox> donorHornBox = boxOf(donorHorn);
-    const bool capital = isCapital(base);
-    const std::optional<double> reference = capital ? c.capHeight : c.xHeight;
-    const std::optional<std::vector<Contour>> donorReference = outlineAt(donor, glyphIndexOf(donor, capital ? U'H' : U'x'));
-    if (!donorBaseBox || !donorHornBox || !reference || !donorReference) return std::nullopt;
-    const std::optional<OutlineBox> donorReferenceBox = boxOf(*donorReference);
-    if (!donorReferenceBox || donorReferenceBox->top == 0) return std::nullopt;
-    const double s = *reference / donorReferenceBox->top;
-    std::vector<Contour> horn = transformed(donorHorn, scaling(s));
+    return DonorHorn{translated(*donorHorn, penX + g2.xOffset, g2.yOffset), baseBox->right, baseBox->top,
+                     referenceBox->top};
+}
+
+std::optional<DonorHorn> lentHorn(char32_t base)
+{
+    const LentHorn* h = findLentHorn(base);
+    if (!h) return std::nullopt;
+    return DonorHorn{lentHornContours(*h), h->baseRight, h->baseTop, h->referenceTop};
+}
+
+} // namespace
+
+// The horn of the lending font (or the one the generator lends), scaled by
+// the ratio of the two fonts' cap heights (x-heights for a small letter),
+// placed off the base's right side and top as the lending font places it on
+// its own base.
+std::optional<std::vector<Contour>> hornFor(LetterComposer& c, char32_t base, const OutlineBox& baseBox)
+{
+    const std::optional<DonorHorn> donor =
+        c.fonts.hornOutlines && c.fonts.hornShaping ? hornOfFont(c, base) : lentHorn(base);
+    const std::optional<double> reference = isCapital(base) ? c.capHeight : c.xHeight;
+    if (!donor || !reference || donor->referenceTop == 0) return std::nullopt;
+    const std::optional<OutlineBox> donorHornBox = boxOf(donor->contours);
+    if (!donorHornBox) return std::nullopt;
+    const double s = *reference / donor->referenceTop;
+    const std::vector<Contour> horn = transformed(donor->contours, scaling(s));
     const OutlineBox hornBox = *boxOf(horn);
-    return translated(horn, baseBox.right + (donorHornBox->left - donorBaseBox->right) * s - hornBox.left,
-                      baseBox.top + (donorHornBox->bottom - donorBaseBox->top) * s - hornBox.bottom);
+    return translated(horn, baseBox.right + (donorHornBox->left - donor->baseRight) * s - hornBox.left,
+                      baseBox.top + (donorHornBox->bottom - donor->baseTop) * s - hornBox.bottom);
 }
 
 // The dot below from the face's own full stop, under the base with the

@@ -63,9 +63,8 @@ bool readLetters(const OutlineFont& font, const unsigned char* bytes, std::size_
                  std::vector<PendingGlyph>& glyphs, std::string& error)
 {
     ShapingFont* shaping = createShapingFont(bytes, size);
-    // No font lends a horn: a face made at run time has no other font at
-    // hand, and the font's own horn, were it not anchored, would sit where its
-    // glyph puts it rather than on the letter.
+    // A face made at run time has no other font at hand: a font without an
+    // anchored horn of its own gets the horn the generator lends.
     LetterComposer* composer = createLetterComposer({&font, shaping, nullptr, nullptr});
     bool any = false;
     for (char32_t c : faceCharacters()) {

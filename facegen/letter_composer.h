@@ -30,15 +30,14 @@ struct FaceLetter {
 };
 
 /// The fonts a composer reads. Fonts that lack the horned letters seldom
-/// carry a combining horn with anchors, so the horn may come from a second
-/// font that does, scaled to this one (as the maintainers' font tool takes it
-/// from a donor face). Without one, horned letters need the font's own
-/// anchored horn.
+/// carry a combining horn with anchors, so the horn comes from a second font
+/// that does, scaled to this one (as the maintainers' font tool takes it from
+/// a donor face); without one, from the horn the generator lends (lent_horn.h).
 struct ComposerFonts {
     const OutlineFont* outlines = nullptr;      ///< the face's outlines
     ShapingFont* shaping = nullptr;             ///< the same font, for shaping
-    const OutlineFont* hornOutlines = nullptr;  ///< outlines of the font that lends the horn; null for none
-    ShapingFont* hornShaping = nullptr;         ///< that font, for shaping; null for none
+    const OutlineFont* hornOutlines = nullptr;  ///< outlines of the font that lends the horn; null: the lent horn
+    ShapingFont* hornShaping = nullptr;         ///< that font, for shaping; null: the lent horn
 };
 
 /// Remembers the letters and accents made so far; made by

@@ -3,6 +3,7 @@
 // full font draws itself, and their parts against the rules that place them.
 #include "facegen/letter_composer.h"
 #include "facegen/face_characters.h"
+#include "facegen/lent_horn.h"
 #include "facegen/outline_font.h"
 #include "facegen/shaping_font.h"
 #include "tests/support/font_subset.h"
@@ -276,9 +277,11 @@ TEST(LetterComposer, ToneMarksStackBesideTheCircumflex)
 }
 
 // The horn comes from a font that lends it, set off the base's top right as
-// that font sets it on its own letter; with no such font the horned letters
-// (and the letters built on them) cannot be made.
-TEST(LetterComposer, TheHornComesFromTheLendingFont)
+// that font sets it on its own base and scaled by the two fonts' cap heights
+// (x-heights for small letters); with none, from the horn the generator
+// lends. DejaVu Sans lends its own horn to a cut of itself, so the horn sits
+// where its anchors put it.
+TEST(LetterComposer, TheHornComesFromTheLendingFontOrTheLentOne)
 {
     OpenFont full;
     openFont(full, facegen_test::readFile(facegen_test::dejaVuSansPath()));
@@ -288,12 +291,14 @@ TEST(LetterComposer, TheHornComesFromTheLendingFont)
     openFont(alone, dejaVuWithout(hornless, false));
     for (const char32_t letter : {char32_t(0x1A0), char32_t(0x1A1), char32_t(0x1AF), char32_t(0x1B0)}) {
         SCOPED_TRACE(hex(letter));
-        EXPECT_EQ(facegen::faceLetter(*alone.composer, letter), nullptr);
+        const char32_t base = letter == 0x1A0 ? U'O' : letter == 0x1A1 ? U'o' : letter == 0x1AF ? U'U' : U'u';
+        const FaceLetter* plain = facegen::faceLetter(*lent.composer, base);
+        ASSERT_NE(plain, nullptr);
+        const size_t n = plain->shape.contours.size();
+        const OutlineBox baseBox = inkBox(plain->shape.contours);
+
         const FaceLetter* composed = facegen::faceLetter(*lent.composer, letter);
         ASSERT_NE(composed, nullptr);
-        const char32_t base = letter == 0x1A0 ? U'O' : letter == 0x1A1 ? U'o' : letter == 0x1AF ? U'U' : U'u';
-        // The lending font is DejaVu Sans itself: the horn sits where its
-        // anchors put it on the base.
         const char32_t run[3] = {base, 0x34F, 0x31B};
         std::vector<facegen::ShapedGlyph> shaped;
         facegen::shapeRun(*full.shaping, run, 3, shaped);
@@ -302,15 +307,27 @@ TEST(LetterComposer, TheHornComesFromTheLendingFont)
         std::string error;
         ASSERT_EQ(facegen::readGlyphOutlineAt(*full.outlines, shaped[2].glyph, horn, error),
                   facegen::GlyphReadResult::read);
-        const OutlineBox expected = inkBox(facegen::translated(
+        const OutlineBox anchored = inkBox(facegen::translated(
             horn.shape.contours, shaped[0].xAdvance + shaped[1].xAdvance + shaped[2].xOffset, shaped[2].yOffset));
-        const FaceLetter* plain = facegen::faceLetter(*lent.composer, base);
-        const size_t n = plain->shape.contours.size();
-        EXPECT_LT(sideDistance(inkBox(contoursAfter(*composed, n)), expected), 1e-6);
+        EXPECT_LT(sideDistance(inkBox(contoursAfter(*composed, n)), anchored), 1e-6);
         EXPECT_EQ(composed->advance, plain->advance);
         EXPECT_EQ(composed->kernsAs, base);
+
+        const FaceLetter* withLentHorn = facegen::faceLetter(*alone.composer, letter);
+        ASSERT_NE(withLentHorn, nullptr);
+        const facegen::LentHorn* given = facegen::findLentHorn(base);
+        ASSERT_NE(given, nullptr);
+        const OutlineBox givenBox = inkBox(facegen::lentHornContours(*given));
+        const char32_t reference = base == U'O' || base == U'U' ? U'H' : U'x';
+        const double s = inkBox(facegen::faceLetter(*alone.composer, reference)->shape.contours).top / given->referenceTop;
+        const OutlineBox placed = inkBox(contoursAfter(*withLentHorn, n));
+        EXPECT_NEAR(placed.right - placed.left, (givenBox.right - givenBox.left) * s, 1e-9);
+        EXPECT_NEAR(placed.top - placed.bottom, (givenBox.top - givenBox.bottom) * s, 1e-9);
+        EXPECT_NEAR(placed.left - baseBox.right, (givenBox.left - given->baseRight) * s, 1e-9);
+        EXPECT_NEAR(placed.bottom - baseBox.top, (givenBox.bottom - given->baseTop) * s, 1e-9);
+        EXPECT_EQ(withLentHorn->advance, plain->advance);
     }
-    EXPECT_EQ(facegen::faceLetter(*alone.composer, 0x1EDA), nullptr);
+    EXPECT_NE(facegen::faceLetter(*alone.composer, 0x1EDA), nullptr);
     EXPECT_NE(facegen::faceLetter(*lent.composer, 0x1EDA), nullptr);
     closeFont(alone);
     closeFont(lent);
