@@ -45,6 +45,8 @@ struct ComposerFonts {
 /// outlive it.
 struct LetterComposer;
 
+/// Reads what every letter needs once: whether the font anchors marks on
+/// bases and on marks, and the tops of its H and x.
 LetterComposer* createLetterComposer(const ComposerFonts& fonts);
 
 /// Null is allowed.
