@@ -8,6 +8,7 @@
 #include "facegen/outline_font.h"
 #include "font_file/face_from_file.h"
 #include "fonts/font_catalogue.h"
+#include "tests/support/font_subset.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +118,40 @@ void BM_BuildWholeFace(benchmark::State& state)
 
 BENCHMARK(BM_BuildWholeFace)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// A whole face from DejaVu Sans cut without its 90 Vietnamese letters, so
+// that they are composed: with the font's mark anchors (0), or from its own
+// accents, full stop and question mark when the cut also drops its layout
+// tables (1).
+void BM_BuildComposedFace(benchmark::State& state)
+{
+    const bool keepLayout = state.range(0) == 0;
+    std::vector<char32_t> keep;
+    for (char32_t c : faceCharacters())
+        if (c < 0x1EA0 || c > 0x1EF9) keep.push_back(c);
+    if (keepLayout)
+        for (char32_t mark : {0x300, 0x301, 0x302, 0x303, 0x306, 0x309, 0x31B, 0x323}) keep.push_back(mark);
+    const std::vector<unsigned char> bytes = facegen_test::subsetFont(readFile(fontPaths[0]), keep, keepLayout);
+    if (bytes.empty()) {
+        state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
+        return;
+    }
+    facegen::GeneratedFace face;
+    for (auto _ : state) {
+        facegen::FaceBuildProgress progress;
+        std::string error;
+        if (facegen::buildGeneratedFace(bytes.data(), bytes.size(), facegen::FaceScale{}, progress, face, error) !=
+            facegen::FaceBuildResult::built) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(face.rgba.data());
+    }
+    state.SetLabel(keepLayout ? "marks on anchors" : "own accents");
+    state.counters["missing"] = double(face.missing.size());
+}
+
+BENCHMARK(BM_BuildComposedFace)->DenseRange(0, 1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 // Kerning alone: every ordered pair of the character set shaped on its own.
 void BM_ReadPairKerning(benchmark::State& state)
 {
@@ -126,7 +161,8 @@ void BM_ReadPairKerning(benchmark::State& state)
         state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
         return;
     }
-    const std::vector<char32_t> characters = faceCharacters();
+    std::vector<facegen::KernedCharacter> characters;
+    for (char32_t c : faceCharacters()) characters.push_back({c, c});
     size_t pairs = 0;
     for (auto _ : state) pairs = facegen::readPairKerning(bytes.data(), bytes.size(), characters).size();
     state.SetLabel(path);

@@ -3,8 +3,9 @@
 #include "facegen/atlas_packing.h"
 #include "facegen/face_characters.h"
 #include "facegen/glyph_field.h"
+#include "facegen/letter_composer.h"
 #include "facegen/outline_font.h"
-#include "facegen/shape_cleanup.h"
+#include "facegen/shaping_font.h"
 #include "facegen/shaping_tables.h"
 
 #include <cstring>
@@ -21,6 +22,7 @@ struct PendingGlyph {
     char32_t codepoint = 0;  ///< the character
     bool usable = false;     ///< the font draws it (possibly with no ink, as a space)
     double advance = 0;      ///< pen advance, font units
+    char32_t kernsAs = 0;    ///< the character whose kerning it takes
     Shape shape;             ///< outline, font units; emptied once the field is made
     bool hasField = false;   ///< a field was made and is in `field`
     GlyphField field;        ///< the finished field
@@ -55,27 +57,33 @@ void copyField(const GlyphField& field, const PackedBox& at, GeneratedFace& face
     }
 }
 
-/// Reads every character's outline; false (with a reason) when the font
-/// draws none of them.
-bool readOutlines(const OutlineFont& font, std::vector<PendingGlyph>& glyphs, std::string& error)
+/// Reads every character's letter, the font's own or composed from its
+/// base letter and accents; false (with a reason) when the font draws none.
+bool readLetters(const OutlineFont& font, const unsigned char* bytes, std::size_t size,
+                 std::vector<PendingGlyph>& glyphs, std::string& error)
 {
+    ShapingFont* shaping = createShapingFont(bytes, size);
+    // A face made at run time has no other font at hand: a font without an
+    // anchored horn of its own gets the horn the generator lends.
+    LetterComposer* composer = createLetterComposer({&font, shaping, nullptr, nullptr});
     bool any = false;
     for (char32_t c : faceCharacters()) {
         PendingGlyph g;
         g.codepoint = c;
-        GlyphOutline outline;
-        std::string reason;
-        if (readGlyphOutline(font, c, outline, reason) == GlyphReadResult::read) {
+        if (const FaceLetter* letter = faceLetter(*composer, c)) {
             g.usable = true;
-            g.advance = outline.advance;
-            g.shape = std::move(outline.shape);
+            g.advance = letter->advance;
+            g.kernsAs = letter->kernsAs;
             // Contours without area of their own draw nothing: a glyph of
-            // only those is blank, as a space is.
-            cleanUpShape(g.shape);
+            // only those is blank, as a space is (the composer has cleaned
+            // every outline up).
+            g.shape = letter->shape;
             any = true;
         }
         glyphs.push_back(std::move(g));
     }
+    releaseLetterComposer(composer);
+    releaseShapingFont(shaping);
     if (!any) error = "the font draws none of the characters a face needs";
     return any;
 }
@@ -90,7 +98,7 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
     if (font == nullptr) return FaceBuildResult::refused;
     const double upem = unitsPerEm(*font);
     std::vector<PendingGlyph> glyphs;
-    const bool readAny = readOutlines(*font, glyphs, error);
+    const bool readAny = readLetters(*font, bytes, size, glyphs, error);
     const std::string name = faceDisplayName(*font);
     releaseOutlineFont(font);
     if (!readAny) return FaceBuildResult::refused;
@@ -129,12 +137,12 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
     face.rgba.assign(size_t(face.atlasWidth) * size_t(face.atlasHeight) * 4, 0);
 
     text::GlyphRecord shownForMissing{};
-    std::vector<char32_t> kerned;
+    std::vector<KernedCharacter> kerned;
     for (const PendingGlyph& g : glyphs) {
         if (!g.usable) continue;
         if (g.hasField) copyField(g.field, packed[size_t(g.packIndex)], face);
         if (g.codepoint == questionMark) shownForMissing = recordOf(g, upem, packed);
-        kerned.push_back(g.codepoint);
+        kerned.push_back({g.codepoint, g.kernsAs});
     }
     for (const PendingGlyph& g : glyphs) {
         if (g.usable) {

@@ -28,7 +28,7 @@ struct GeneratedFace {
     std::vector<std::uint8_t> rgba;          ///< atlasWidth × atlasHeight texels, RGBA, bottom row first
     std::vector<text::GlyphRecord> glyphs;   ///< one per character, in table order
     std::vector<text::KerningPair> kerning;  ///< ascending by (first, second)
-    std::vector<char32_t> missing;           ///< characters the font lacks, drawn as its "?"
+    std::vector<char32_t> missing;           ///< characters the face cannot draw, drawn as its "?"
     float ascender = 0;                      ///< em above the baseline
     float descender = 0;                     ///< em, negative
     float lineHeight = 0;                    ///< em
@@ -50,9 +50,12 @@ enum class FaceBuildResult {
 };
 
 /// Makes the face of the font in `bytes` (face 0) at the given atlas scale.
-/// A glyph that cannot be used (missing, or refused by the outline reader or
-/// the field maker) is listed in `missing` and gets the "?" glyph's box and
-/// advance, as the text code shows characters a face lacks.
+/// An accented letter the font lacks is composed from its base letter and
+/// the font's accents, as the embedded faces' letters are (letter_composer.h),
+/// and kerns as its base letter. A character that still cannot be drawn
+/// (missing and not composable, or refused by the outline reader or the field
+/// maker) is listed in `missing` and gets the "?" glyph's box and advance, as
+/// the text code shows characters a face lacks.
 FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size, const FaceScale& scale,
                                    FaceBuildProgress& progress, GeneratedFace& face, std::string& error);
 

@@ -147,12 +147,26 @@ static int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const F
     return addEdge(b, cubicEdge(b.pen, toVec(control1), toVec(control2), toVec(to)));
 }
 
+unsigned glyphIndexOf(const OutlineFont& font, char32_t codepoint)
+{
+    return FT_Get_Char_Index(font.face, FT_ULong(codepoint));
+}
+
 GlyphReadResult readGlyphOutline(const OutlineFont& font, char32_t codepoint, GlyphOutline& glyph,
                                  std::string& error)
 {
+    return readGlyphOutlineAt(font, glyphIndexOf(font, codepoint), glyph, error);
+}
+
+GlyphReadResult readGlyphOutlineAt(const OutlineFont& font, unsigned index, GlyphOutline& glyph,
+                                   std::string& error)
+{
     glyph = GlyphOutline{};
-    const FT_UInt index = FT_Get_Char_Index(font.face, FT_ULong(codepoint));
     if (index == 0) return GlyphReadResult::missing;
+    if (index >= unsigned(font.face->num_glyphs)) {
+        error = "the glyph index lies beyond the font's glyphs";
+        return GlyphReadResult::refused;
+    }
     const FT_Error code = FT_Load_Glyph(font.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     if (code) {
         error = freeTypeError("the glyph could not be loaded", code);

@@ -56,4 +56,12 @@ struct GlyphOutline {
 GlyphReadResult readGlyphOutline(const OutlineFont& font, char32_t codepoint, GlyphOutline& glyph,
                                  std::string& error);
 
+/// The glyph index the font's character map gives `codepoint`; 0 when it has none.
+unsigned glyphIndexOf(const OutlineFont& font, char32_t codepoint);
+
+/// Reads the outline of the glyph at `glyphIndex` (as a shaping engine
+/// names glyphs), unscaled and unhinted; index 0 counts as missing.
+GlyphReadResult readGlyphOutlineAt(const OutlineFont& font, unsigned glyphIndex, GlyphOutline& glyph,
+                                   std::string& error);
+
 } // namespace facegen

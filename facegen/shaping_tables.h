@@ -2,7 +2,7 @@
 // What a shaping engine reads from a font besides outlines: the vertical
 // metrics and the pair kerning, both as HarfBuzz applies them, so GPOS pair
 // adjustments and an old `kern` table are read by code that is kept up to
-// date with the format. HarfBuzz's types stay inside the .cpp.
+// date with the format.
 
 #include "fonts/font_face.h"
 
@@ -22,12 +22,19 @@ struct FaceMetrics {
 /// Reads the metrics of face 0 of the font in `bytes`.
 FaceMetrics readFaceMetrics(const unsigned char* bytes, std::size_t size);
 
-/// Kerning of every ordered pair of `codepoints` (each shaped on its own,
-/// left to right, ligatures and contextual alternates off): the change of
-/// the first glyph's advance, in em. Only non-zero pairs, ascending by
-/// (first, second) as the text code searches them. Characters the font lacks
-/// should be left out of `codepoints`.
+/// A character of the face and the one whose kerning it takes: itself, or
+/// for a letter the face composes, the base letter it was built on.
+struct KernedCharacter {
+    char32_t character;  ///< the face's character
+    char32_t kernsAs;    ///< the character shaped in its place
+};
+
+/// Kerning of every ordered pair of `characters` (each pair of their
+/// `kernsAs` shaped on its own, left to right, ligatures and contextual
+/// alternates off): the change of the first glyph's advance, in em. Only
+/// non-zero pairs, ascending by (first, second) as the text code searches
+/// them. Characters the face cannot draw should be left out.
 std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
-                                               const std::vector<char32_t>& codepoints);
+                                               const std::vector<KernedCharacter>& characters);
 
 } // namespace facegen

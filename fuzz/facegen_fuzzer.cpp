@@ -1,11 +1,15 @@
 // Font file bytes to outlines to glyph fields, as a font from the host's
-// picker goes. Besides the sanitizers' checks: every refusal carries a
-// reason, and every field made has the size of its box, a box within the
-// atlas limits.
+// picker goes, and to the accented letters composed for a font that lacks
+// them. Besides the sanitizers' checks: every refusal carries a reason, every
+// field made has the size of its box, a box within the atlas limits, and
+// every composed letter lies at finite coordinates.
 #include "facegen/glyph_field.h"
+#include "facegen/letter_composer.h"
 #include "facegen/outline_font.h"
+#include "facegen/shaping_font.h"
 #include "fuzz_check.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +23,21 @@ constexpr std::size_t maxInputBytes = std::size_t(1) << 20;
 
 // A few characters of different make-up: straight, curved, composite, crossing.
 constexpr char32_t characters[] = {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'};
+
+// One letter for each way of composing: an accent over the base, the dot
+// below, the hook above, a tone mark stacked on a circumflex, the horn and a
+// mark over it, the stroked d, the grave accent, the copy of Ð.
+constexpr char32_t composedLetters[] = {0xC8,   0x1EBC, 0x1EA0, 0x1EA2, 0x1EA5, 0x1A0,
+                                        0x1EDA, 0x111,  U'`',   0x110};
+
+bool finite(const facegen::Shape& shape)
+{
+    for (const facegen::Contour& contour : shape.contours)
+        for (const facegen::EdgeSegment& edge : contour.edges)
+            for (int k = 0; k < facegen::pointCount(edge.kind); ++k)
+                if (!std::isfinite(edge.points[k].x) || !std::isfinite(edge.points[k].y)) return false;
+    return true;
+}
 
 } // namespace
 
@@ -51,6 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "box within the atlas limits");
         require(glyph.rgba.size() == std::size_t(frame.width) * std::size_t(frame.height) * 4, "field fills its box");
     }
+    facegen::ShapingFont* shaping = facegen::createShapingFont(data, size);
+    facegen::LetterComposer* composer = facegen::createLetterComposer({font, shaping, nullptr, nullptr});
+    for (char32_t c : composedLetters) {
+        const facegen::FaceLetter* letter = facegen::faceLetter(*composer, c);
+        if (letter) require(finite(letter->shape) && std::isfinite(letter->advance), "a letter at finite coordinates");
+    }
+    facegen::releaseLetterComposer(composer);
+    facegen::releaseShapingFont(shaping);
     facegen::releaseOutlineFont(font);
     return 0;
 }
