@@ -109,11 +109,20 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
     progress.glyphsDone = 0;
 
     std::vector<PackedBox> packed;
+    double fieldTexels = 0;
     for (PendingGlyph& g : glyphs) {
         if (!g.usable || g.shape.contours.empty()) continue;
         if (progress.stop.load()) return FaceBuildResult::stopped;
         std::string reason;
         if (makeGlyphField(std::move(g.shape), upem, scale, g.field, reason)) {
+            fieldTexels += double(g.field.box.frame.width) * double(g.field.box.frame.height);
+            if (fieldTexels > maxFaceTexels) {
+                face = GeneratedFace();
+                error = "its glyphs are too large for one atlas (over " +
+                        std::to_string(int(maxFaceTexels / generatedAtlasWidth)) + " rows of " +
+                        std::to_string(generatedAtlasWidth) + " texels)";
+                return FaceBuildResult::refused;
+            }
             g.hasField = true;
             g.packIndex = int(packed.size());
             packed.push_back({g.codepoint, g.field.box.frame.width, g.field.box.frame.height, 0, 0});
@@ -131,6 +140,12 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
     if (face.atlasHeight < 0) {
         face = GeneratedFace();
         error = "a glyph is wider than the atlas";
+        return FaceBuildResult::refused;
+    }
+    if (face.atlasHeight > maxAtlasRows) {
+        const int rows = face.atlasHeight;
+        face = GeneratedFace();
+        error = "its glyphs need an atlas of " + std::to_string(rows) + " rows, more than a texture holds";
         return FaceBuildResult::refused;
     }
     face.distanceRange = float(scale.range);
@@ -159,7 +174,11 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
         face = GeneratedFace();
         return FaceBuildResult::stopped;
     }
-    face.kerning = readPairKerning(bytes, size, kerned);
+    face.kerning = readPairKerning(bytes, size, kerned, &progress.stop);
+    if (progress.stop.load()) {
+        face = GeneratedFace();
+        return FaceBuildResult::stopped;
+    }
     const FaceMetrics metrics = readFaceMetrics(bytes, size);
     face.ascender = metrics.ascender;
     face.descender = metrics.descender;

@@ -19,6 +19,15 @@ namespace facegen {
 /// Atlas width of every face, texels.
 constexpr int generatedAtlasWidth = 1024;
 
+/// Texels of all glyph boxes of a face together, at most: eight times the largest
+/// embedded atlas. A font whose glyphs are larger (a few em each) is refused before
+/// its fields and atlas take gigabytes, and its atlas stays within every GL 4.1
+/// driver's largest texture.
+constexpr double maxFaceTexels = double(generatedAtlasWidth) * 8192.0;
+
+/// Rows of an atlas, at most: the largest texture every GL 4.1 driver takes.
+constexpr int maxAtlasRows = 16384;
+
 /// A face made at run time; owns everything the records point into.
 struct GeneratedFace {
     std::string displayName;                 ///< family and style as the font names them

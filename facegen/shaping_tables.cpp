@@ -28,7 +28,8 @@ FaceMetrics readFaceMetrics(const unsigned char* bytes, std::size_t size)
 }
 
 std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
-                                               const std::vector<KernedCharacter>& characters)
+                                               const std::vector<KernedCharacter>& characters,
+                                               const std::atomic<bool>* stop)
 {
     ShapingFont* font = createShapingFont(bytes, size);
     const double upem = shapingUnitsPerEm(*font);
@@ -38,6 +39,8 @@ std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::
     std::vector<text::KerningPair> pairs;
     std::vector<ShapedGlyph> shaped;
     for (const KernedCharacter& a : sorted) {
+        // Every left character costs one row of shaping, a fraction of a glyph field.
+        if (stop != nullptr && stop->load()) break;
         for (const KernedCharacter& b : sorted) {
             const char32_t run[2] = {a.kernsAs, b.kernsAs};
             shapeRun(*font, run, 2, shaped);

@@ -6,6 +6,7 @@
 
 #include "fonts/font_face.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -33,8 +34,11 @@ struct KernedCharacter {
 /// `kernsAs` shaped on its own, left to right, ligatures and contextual
 /// alternates off): the change of the first glyph's advance, in em. Only
 /// non-zero pairs, ascending by (first, second) as the text code searches
-/// them. Characters the face cannot draw should be left out.
+/// them. Characters the face cannot draw should be left out. When `stop`
+/// is given and set, the reading ends before the next left character and
+/// the pairs found so far are returned (the caller drops them).
 std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
-                                               const std::vector<KernedCharacter>& characters);
+                                               const std::vector<KernedCharacter>& characters,
+                                               const std::atomic<bool>* stop = nullptr);
 
 } // namespace facegen
