@@ -138,7 +138,7 @@ private:
     NameSchedule names;                      ///< name list and scheduler state
     NamesSource namesSource;                 ///< where the names come from: the text or the file
     gl::ShaderProgram outPrograms[backgroundVariantCount];        ///< background pass, per form
-    gl::ShaderProgram outBatchPrograms[backgroundVariantCount];   ///< background pass through batches of rectangles, per form
+    gl::ShaderProgram outBatchPrograms[backgroundVariantCount];   ///< the same through batches of rectangles, per form
     gl::ShaderProgram textPrograms[letterVariantCount];           ///< letter pass, per form
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
