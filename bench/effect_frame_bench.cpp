@@ -627,6 +627,9 @@ void reportPassCosts(const benchfx::FrameSteps& whole, const benchfx::FrameSteps
                 static_cast<double>(trimmed.backgroundDraws) / trimmed.frames,
                 static_cast<double>(whole.glyphDraws) / whole.frames,
                 static_cast<double>(trimmed.glyphDraws) / trimmed.frames);
+    std::printf("    pixels per frame, trimmed: background %.0f, letters in cut glyphs %.0f\n",
+                static_cast<double>(trimmed.backgroundPixels) / trimmed.frames,
+                static_cast<double>(trimmed.glyphPixels) / trimmed.frames);
 }
 
 bool parseOptions(int argc, char** argv, BenchOptions& options)

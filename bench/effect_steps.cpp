@@ -2,6 +2,8 @@
 
 #include "bench/process_usage.h"
 #include "effect/lettora.h"
+#include "effect/look_table.h"
+#include "effect/mode_programs.h"
 #include "effect/shader_sources.h"
 #include "fonts/font_catalogue.h"
 #include "gl/shader_program.h"
@@ -40,6 +42,20 @@ private:
     double wall = 0;
     double cpu = 0;
 };
+
+/// Pixels the letter pass shades in cut glyphs and the background pass in its rectangles.
+void countPixels(const lettora::ShadingPlan& plan, const fx::FrameInfo& frame, FrameSteps& steps)
+{
+    for (std::size_t i = 0; i < plan.glyphs.size(); ++i)
+        for (const lettora::PixelRect& rect : plan.rectsOf(i))
+            steps.glyphPixels += static_cast<int64_t>(rect.width) * rect.height;
+    if (plan.backgroundWhole) {
+        steps.backgroundPixels += static_cast<int64_t>(frame.outputWidth) * frame.outputHeight;
+        return;
+    }
+    for (const lettora::PixelRect& rect : plan.backgroundRects)
+        steps.backgroundPixels += static_cast<int64_t>(rect.width) * rect.height;
+}
 
 /// The effect with its frame taken step by step, in onRender's order.
 class SteppedLettora : public lettora::Lettora {
@@ -80,6 +96,7 @@ protected:
             steps->glyphDraws += plan.glyphs[i].cover == lettora::GlyphCover::Whole
                                      ? 1
                                      : static_cast<int64_t>(plan.rectsOf(i).size());
+        countPixels(plan, frame, *steps);
         timer.start();
         drawBackground(frame, look, flash);
         timer.stop(steps->background);
@@ -208,14 +225,17 @@ std::vector<FaceCosts> measureFaceDecoding()
 bool measureFirstFrame(const StepsSetup& setup, FirstFrameParts& parts, std::string& error)
 {
     StepTimer timer;
-    // The programs onInitGL builds, each on its own.
-    const std::string textSource = gl::ShaderProgram::expandMsdfInclude(lettora::ncTextSource);
+    // The programs onInitGL builds for the default look, each on its own (it builds the other looks' forms too).
+    const lettora::LookMode mode = lettora::lookTable[0].mode;
+    const std::string outSource = lettora::withModeConstant(lettora::ncOutSource, mode);
+    const std::string textSource =
+        lettora::withModeConstant(gl::ShaderProgram::expandMsdfInclude(lettora::ncTextSource), mode);
     struct Build {
         const char* name;
         const char* fragment;
         const char* vertex;
     };
-    const Build builds[] = {{"nc_out", lettora::ncOutSource, nullptr},
+    const Build builds[] = {{"nc_out", outSource.c_str(), nullptr},
                             {"nc_text", textSource.c_str(), text::textVertexShader},
                             {"nc_mix", lettora::ncMixSource, nullptr}};
     for (const Build& build : builds) {

@@ -28,6 +28,8 @@ struct FrameSteps {
     StepCost mix;            ///< pass 3, "nc_mix", when "Mix" is below 0.999
     int64_t glyphDraws = 0;        ///< draw calls of the letter pass (a cut glyph takes one per rectangle)
     int64_t backgroundDraws = 0;   ///< draw calls of the background pass
+    int64_t glyphPixels = 0;       ///< pixels in the letter pass's scissor rectangles and whole glyph quads
+    int64_t backgroundPixels = 0;  ///< pixels in the background pass's rectangles (they may overlap) or the output
 };
 
 /// The output and input an in-process effect draws with.

@@ -30,14 +30,20 @@ Lettora::Lettora()
 
 bool Lettora::onInitGL()
 {
-    if (!outProgram.create(ncOutSource, "nc_out", nullptr))
-        return false;
-    if (!outBatchProgram.create(ncOutSource, "nc_out_batched", gl::fullScreenBatchVertexShader,
-                                gl::scissorBatchGeometryShader))
-        return false;
-    const std::string textSource = gl::ShaderProgram::expandMsdfInclude(ncTextSource);
-    if (!textProgram.create(textSource.c_str(), "nc_text", text::textVertexShader))
-        return false;
+    for (int form = 0; form < backgroundVariantCount; ++form) {
+        const std::string outSource = withModeConstant(ncOutSource, backgroundVariants[form].mode);
+        if (!outPrograms[form].create(outSource.c_str(), backgroundVariants[form].name, nullptr))
+            return false;
+        if (!outBatchPrograms[form].create(outSource.c_str(), batchedBackgroundVariants[form].name,
+                                           gl::fullScreenBatchVertexShader, gl::scissorBatchGeometryShader))
+            return false;
+    }
+    for (int form = 0; form < letterVariantCount; ++form) {
+        const std::string textSource =
+            withModeConstant(gl::ShaderProgram::expandMsdfInclude(ncTextSource), letterVariants[form].mode);
+        if (!textPrograms[form].create(textSource.c_str(), letterVariants[form].name, text::textVertexShader))
+            return false;
+    }
     if (!glyphMesh.create())
         return false;
     if (!mixProgram.create(ncMixSource, "nc_mix", nullptr))
@@ -57,9 +63,12 @@ bool Lettora::onInitGL()
 
 void Lettora::onDeInitGL()
 {
-    outProgram.release();
-    outBatchProgram.release();
-    textProgram.release();
+    for (gl::ShaderProgram& program : outPrograms)
+        program.release();
+    for (gl::ShaderProgram& program : outBatchPrograms)
+        program.release();
+    for (gl::ShaderProgram& program : textPrograms)
+        program.release();
     mixProgram.release();
     glyphMesh.release();
     font.release();
@@ -126,7 +135,6 @@ void Lettora::setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameI
     program.setVec3("uOutB", look.lightOutside.r, look.lightOutside.g, look.lightOutside.b);
     program.setFloat("uCam", value(control.cameraOutside));
     program.setFloat("uContrast", value(control.contrast));
-    program.setInt("uMode", static_cast<int32_t>(look.mode));
     program.setFloat("uFlash", flash * 0.6f);
 }
 
@@ -136,17 +144,18 @@ void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, 
                          static_cast<int32_t>(frame.outputHeight));
     const ShadingPlan& plan = planner.plan();
     if (plan.backgroundWhole) {
-        setBackgroundUniforms(outProgram, frame, look, flash);
+        setBackgroundUniforms(outPrograms[backgroundVariantOf(look.mode)], frame, look, flash);
         drawState.drawFullScreen();
         return;
     }
     // Where a glyph is drawn with alpha 1 the background would be replaced
     // anyway. Each draw call cuts the full-screen triangle by a batch of
     // rectangles at once: the host's thread pays per call, not per rectangle.
-    setBackgroundUniforms(outBatchProgram, frame, look, flash);
+    gl::ShaderProgram& batchProgram = outBatchPrograms[backgroundVariantOf(look.mode)];
+    setBackgroundUniforms(batchProgram, frame, look, flash);
     const std::vector<PixelRect>& rects = plan.backgroundRects;
     for (std::size_t first = 0; first < rects.size(); first += gl::scissorBatchSize) {
-        scissorToBatch(outBatchProgram, rects.data() + first,
+        scissorToBatch(batchProgram, rects.data() + first,
                        std::min(rects.size() - first, static_cast<std::size_t>(gl::scissorBatchSize)), frame);
         drawState.drawFullScreen();
     }
@@ -229,6 +238,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     const float width = static_cast<float>(frame.outputWidth);
     const float height = static_cast<float>(frame.outputHeight);
     const ShadingPlan& plan = planner.plan();
+    gl::ShaderProgram& textProgram = textPrograms[letterVariantOf(look.mode)];
     textProgram.use();
     drawState.bindTexture(0, font.texture);
     setAtlasMipmapped(!plan.atlasMagnified);
@@ -243,7 +253,6 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     textProgram.setVec3("uInB", look.lightInside.r, look.lightInside.g, look.lightInside.b);
     textProgram.setFloat("uCam", value(control.cameraInside));
     textProgram.setFloat("uContrast", value(control.contrast));
-    textProgram.setInt("uMode", static_cast<int32_t>(look.mode));
     textProgram.setFloat("uDots", value(control.ledDots));
     textProgram.setVec2("uOut", width, height);
     textProgram.setFloat("uTime", static_cast<float>(frame.time));

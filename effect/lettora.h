@@ -5,6 +5,7 @@
 #include "effect/glyph_placement.h"
 #include "effect/name_glyphs.h"
 #include "effect/look_table.h"
+#include "effect/mode_programs.h"
 #include "effect/name_scheduler.h"
 #include "effect/names_source.h"
 #include "effect/shading_choice.h"
@@ -68,12 +69,15 @@ public:
     const fontfile::FileFace* shownFileFace() const { return fileFace.get(); }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
-    /// The background pass's program, "nc_out".
-    const gl::ShaderProgram& backgroundProgram() const { return outProgram; }
-    /// The same pass drawing a batch of scissor rectangles per draw call, "nc_out_batched".
-    const gl::ShaderProgram& batchedBackgroundProgram() const { return outBatchProgram; }
-    /// The letter pass's program, "nc_text".
-    const gl::ShaderProgram& letterProgram() const { return textProgram; }
+    /// The background pass's program for a look mode ("nc_out" or "nc_out_camera").
+    const gl::ShaderProgram& backgroundProgram(LookMode mode) const { return outPrograms[backgroundVariantOf(mode)]; }
+    /// The same pass drawing a batch of scissor rectangles per draw call ("nc_out_batched"...).
+    const gl::ShaderProgram& batchedBackgroundProgram(LookMode mode) const
+    {
+        return outBatchPrograms[backgroundVariantOf(mode)];
+    }
+    /// The letter pass's program for a look mode ("nc_text", "nc_text_camera" or "nc_text_outline").
+    const gl::ShaderProgram& letterProgram(LookMode mode) const { return textPrograms[letterVariantOf(mode)]; }
     /// The mix pass's program, "nc_mix".
     const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
     /// The plan the passes drew the last frame with.
@@ -143,9 +147,9 @@ private:
     Controls control;                        ///< the declared controls
     NameSchedule names;                      ///< name list and scheduler state
     NamesSource namesSource;                 ///< where the names come from: the text or the file
-    gl::ShaderProgram outProgram;            ///< "nc_out", background pass
-    gl::ShaderProgram outBatchProgram;       ///< "nc_out_batched", background pass through batches of rectangles
-    gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
+    gl::ShaderProgram outPrograms[backgroundVariantCount];        ///< background pass, per form
+    gl::ShaderProgram outBatchPrograms[backgroundVariantCount];   ///< the same through batches of rectangles, per form
+    gl::ShaderProgram textPrograms[letterVariantCount];           ///< letter pass, per form
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded

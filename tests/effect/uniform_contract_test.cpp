@@ -64,23 +64,26 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
         std::string sources;                ///< its vertex and fragment sources, includes expanded
     };
     const std::string common = gl::commonGlslSnippet;
-    const Pass passes[] = {
-        {&effect.backgroundProgram(), gl::fullScreenVertexShader + common + lettora::ncOutSource},
-        {&effect.batchedBackgroundProgram(),
-         gl::fullScreenBatchVertexShader + std::string(gl::scissorBatchGeometryShader) + common +
-             lettora::ncOutSource},
-        {&effect.letterProgram(),
-         text::textVertexShader + common + gl::msdfGlslSnippet + lettora::ncTextSource},
-        {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource},
-    };
     // A background drawn whole or cut uses one of its two programs only: every look, both ways.
+    std::set<const gl::ShaderProgram*> used;
     for (bool trimmed : {true, false}) {
         effect.setTrimmedShading(trimmed);
         for (int look = 0; look < lettora::lookCount; ++look) {
+            const lettora::LookMode mode = lettora::lookTable[look].mode;
+            const Pass passes[] = {
+                {&effect.backgroundProgram(mode), gl::fullScreenVertexShader + common + lettora::ncOutSource},
+                {&effect.batchedBackgroundProgram(mode),
+                 gl::fullScreenBatchVertexShader + std::string(gl::scissorBatchGeometryShader) + common +
+                     lettora::ncOutSource},
+                {&effect.letterProgram(mode),
+                 text::textVertexShader + common + gl::msdfGlslSnippet + lettora::ncTextSource},
+                {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource},
+            };
             effect.SetFloatParameter(effect.controls().look.index, static_cast<float>(look));
             target.bind();
             ASSERT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);
             for (const Pass& pass : passes) {
+                used.insert(pass.program);
                 const std::set<std::string> active = activeUniforms(pass.program->program);
                 for (const auto& [name, location] : pass.program->uniformCache) {
                     EXPECT_EQ(location >= 0, active.count(name) == 1) << name;
@@ -90,8 +93,8 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
             }
         }
     }
-    for (const Pass& pass : passes)
-        EXPECT_FALSE(pass.program->uniformCache.empty()) << "a pass set no uniform in any look";
+    for (const gl::ShaderProgram* program : used)
+        EXPECT_FALSE(program->uniformCache.empty()) << "a pass set no uniform in any look";
     effect.DeInitGL();
     input.release();
     target.release();

@@ -44,8 +44,10 @@ inline const char* kindName(GlKind kind)
 /// The set of live objects with names below `limit`; the context must be current.
 class GlObjectCensus {
 public:
-    /// Names asked for each kind: enough for many times what one instance makes.
-    static constexpr GLuint limit = 4096;
+    /// Names asked for each kind: enough for many times what one instance makes. Shader and
+    /// program names share one range that keeps growing as instances come and go, and an
+    /// instance builds eight programs from eighteen shaders each time it starts.
+    static constexpr GLuint limit = 8192;
 
     /// Asks every name of every kind.
     static GlObjectCensus take()
