@@ -247,3 +247,25 @@ TEST(GeneratedFace, RefusesBytesThatAreNoFont)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeneratedFace, AFontWhoseGlyphsOutgrowOneAtlasIsRefusedEarly)
+{
+    // DejaVu Sans at ten times the atlas scale: its glyph boxes together need about
+    // ten times the texels the budget allows, so the build ends after a few dozen glyphs
+    // with a reason, instead of growing fields and an atlas of hundreds of MiB.
+    const std::vector<unsigned char>& bytes = dejaVuBytes();
+    facegen::FaceScale huge;
+    huge.emTexels = 640;
+    FaceBuildProgress progress;
+    GeneratedFace face;
+    std::string error;
+    EXPECT_EQ(facegen::buildGeneratedFace(bytes.data(), bytes.size(), huge, progress, face, error),
+              FaceBuildResult::refused);
+    EXPECT_NE(error.find("too large for one atlas"), std::string::npos) << error;
+    EXPECT_TRUE(face.rgba.empty());
+    EXPECT_LT(progress.glyphsDone.load(), progress.glyphsTotal.load());
+}
+
+} // namespace
