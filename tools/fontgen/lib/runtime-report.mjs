@@ -1,0 +1,3 @@
+export function writeRuntimeReport(results, hex) {
+    return JSON.stringify(results.map((r) => r.name)) + "\n";
+}
