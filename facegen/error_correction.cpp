@@ -104,16 +104,27 @@ static bool diagonalMedianLeavesSide(const float* corners[4], int from, bool ins
 // to some corner than that corner's distance.
 static bool cellMedianLeavesSide(const float* corners[4], bool inside)
 {
+    // Distance from each sample point to each corner, in texels.
+    static const std::vector<float> reach = [] {
+        std::vector<float> table;
+        for (int j = 1; j < cellSamples; ++j) {
+            for (int i = 1; i < cellSamples; ++i) {
+                for (int c = 0; c < 4; ++c) {
+                    const float du = float(i) / cellSamples - float(c & 1);
+                    const float dv = float(j) / cellSamples - float((c >> 1) & 1);
+                    table.push_back(std::sqrt(du * du + dv * dv));
+                }
+            }
+        }
+        return table;
+    }();
+    const float* r = reach.data();
     for (int j = 1; j < cellSamples; ++j) {
         const float v = float(j) / cellSamples;
-        for (int i = 1; i < cellSamples; ++i) {
+        for (int i = 1; i < cellSamples; ++i, r += 4) {
             const float u = float(i) / cellSamples;
             float clearance = 0;
-            for (int c = 0; c < 4; ++c) {
-                const float du = (c & 1) ? 1 - u : u;
-                const float dv = (c & 2) ? 1 - v : v;
-                clearance = std::max(clearance, std::fabs(corners[c][3]) - std::sqrt(du * du + dv * dv));
-            }
+            for (int c = 0; c < 4; ++c) clearance = std::max(clearance, std::fabs(corners[c][3]) - r[c]);
             if (!(clearance > 0)) continue;
             const float m = cellMedian(corners, u, v);
             if (insideValue(m) != inside) return true;
@@ -197,6 +208,16 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
             const float* cell[4] = {a, texel(x + 1, y), texel(x, y + 1), texel(x + 1, y + 1)};
             const int cellX[4] = {x, x + 1, x, x + 1};
             const int cellY[4] = {y, y, y + 1, y + 1};
+            // Blends of values all on one side stay there: most cells need no
+            // sampling at all.
+            bool allInside = true, allOutside = true;
+            for (const float* c : cell) {
+                for (int k = 0; k < 3; ++k) {
+                    allInside = allInside && c[k] > 0;
+                    allOutside = allOutside && c[k] < 0;
+                }
+            }
+            if (allInside || allOutside) continue;
             // Each diagonal as a pair: the same rule as along a side.
             for (int from : {0, 1}) {
                 const float* p = cell[from];
