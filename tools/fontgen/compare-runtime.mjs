@@ -3,11 +3,12 @@
 // glyph by glyph, and writes docs/runtime-faces.md. Run by maintainers only,
 // after `npm ci` here and a native build of lettora-face-dump:
 //
-//   node compare-runtime.mjs [--faces=0,1,...] [--tool=PATH] [--work=DIR]
+//   node compare-runtime.mjs [--faces=0,1,...] [--report-only] [--tool=PATH] [--work=DIR]
 //
 // Each face's figures are kept in the work folder (build/runtime-faces by
 // default); the table covers every face found there, so one face can be
-// judged again without the others.
+// judged again without the others, and --report-only rewrites the table
+// from the figures kept.
 
 import fs from "node:fs";
 import path from "node:path";
@@ -28,7 +29,7 @@ const option = (name, fallback) => {
     const a = args.find((x) => x.startsWith(`--${name}=`));
     return a ? a.slice(name.length + 3) : fallback;
 };
-const only = option("faces", null)?.split(",").map(Number) ?? null;
+const only = args.includes("--report-only") ? [] : option("faces", null)?.split(",").map(Number) ?? null;
 const tool = path.resolve(option("tool", path.join(repoRoot, "build/linux/lettora-face-dump")));
 const workDir = path.resolve(option("work", path.join(repoRoot, "build/runtime-faces")));
 
@@ -69,8 +70,8 @@ function judgeFace(index) {
         glyphs: glyphRecordsOf(fs.readFileSync(path.join(repoRoot, "fonts/data", `${face.name}.glyphs.bin`))),
     };
     const runtime = runtimeFace(face);
-    const judge = (side, g, contours) =>
-        judgeGlyph(side.atlas, g, contours, { em: face.em, range: face.range, upem: font.upem });
+    const judge = (side, g, contours, mend = true) =>
+        judgeGlyph(side.atlas, g, contours, { em: face.em, range: face.range, upem: font.upem, mend });
     const result = compareFaceGlyphs({ face, composer, plain, embedded, runtime, judge });
     result.seconds = (Date.now() - t0) / 1000;
     fs.writeFileSync(path.join(workDir, `${face.name}.result.json`), JSON.stringify(result) + "\n");
@@ -81,7 +82,7 @@ function judgeFace(index) {
 }
 
 function main() {
-    if (!fs.existsSync(tool)) throw new Error(`${tool} not found: build the lettora-face-dump target first`);
+    if (only?.length !== 0 && !fs.existsSync(tool)) throw new Error(`${tool} not found: build the lettora-face-dump target first`);
     fs.mkdirSync(workDir, { recursive: true });
     for (let i = 0; i < faces.length; i++) {
         if (!only || only.includes(i)) judgeFace(i);

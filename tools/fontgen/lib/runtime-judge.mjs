@@ -19,11 +19,11 @@ export function glyphRecordsOf(source) {
 
 const hasBox = (g) => g.atlasRight > g.atlasLeft;
 
-/// Same texel size and, within a thousandth of a texel, the same plane box:
-/// the two faces drew the same outline (the generator's boxes follow the
-/// outline exactly, as facegen's do).
+/// Same texel size and, within a twentieth of a texel, the same plane box:
+/// the two outline readers agree on the glyph's extent (they find the
+/// extremes of curves a little differently).
 function sameBox(a, b, em) {
-    const near = (x, y) => Math.abs(x - y) * em < 1e-3;
+    const near = (x, y) => Math.abs(x - y) * em < 0.05;
     return a.atlasRight - a.atlasLeft === b.atlasRight - b.atlasLeft && a.atlasTop - a.atlasBottom === b.atlasTop - b.atlasBottom &&
         near(a.planeLeft, b.planeLeft) && near(a.planeBottom, b.planeBottom) &&
         near(a.planeRight, b.planeRight) && near(a.planeTop, b.planeTop);
@@ -34,7 +34,8 @@ function sameBox(a, b, em) {
 ///   drawnAsMissing: the run-time face lacks them (letters the generator composes) and draws "?"
 ///   ownGlyph:       the generator corrects or composes the letter, the run-time face draws the font's own glyph
 ///   embeddedOnly:   characters only the embedded face carries
-/// `judge(side, record, contours)` runs the gate on one glyph of one side.
+/// `judge(side, record, contours, mend)` runs the gate on one glyph of one
+/// side, mending its texels in place unless `mend` is false.
 export function compareFaceGlyphs({ face, composer, plain, embedded, runtime, judge }) {
     const runtimeByCp = new Map(runtime.glyphs.map((g) => [g.cp, g]));
     const missing = new Set(runtime.info.missing);
@@ -59,8 +60,12 @@ export function compareFaceGlyphs({ face, composer, plain, embedded, runtime, ju
             continue;
         }
         const same = hasBox(e) && hasBox(r) && sameBox(e, r, face.em);
-        if (how && !same) {
-            const own = plain.outline(plain.glyph(e.cp));
+        // Where the generator draws its own letter, the run-time face may
+        // draw the font's glyph instead (a turned form or a swapped pair can
+        // keep the box): it is judged against whichever outline it follows.
+        const own = how && plain.has(e.cp) ? plain.outline(plain.glyph(e.cp)) : null;
+        if (own && hasBox(r) &&
+            judge(runtime, r, own, false).coverageErrorBefore < judge(runtime, r, letter.contours, false).coverageErrorBefore) {
             result.ownGlyph.push({ cp: e.cp, how, embedded: judge(embedded, e, letter.contours), runtime: judge(runtime, r, own) });
             continue;
         }
