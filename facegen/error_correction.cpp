@@ -175,13 +175,15 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
     }
     // The neighbours a texel is paired with (the others pair with it): along
     // a side of a cell the shader's blend is linear, so the pair is checked
-    // exactly; across a cell the blend takes all four texels, so diagonals
-    // and the cell as a whole are checked by sampling that blend.
+    // exactly. Across a cell the blend takes all four texels: diagonals and
+    // the cell as a whole are checked by sampling that blend, and diagonal
+    // pairs are also checked as a straight blend, which finds clashes the
+    // next texels' blends would otherwise spread into specks.
     struct Step {
         int dx;  ///< column offset
         int dy;  ///< row offset
     };
-    static constexpr Step neighbours[2] = {{1, 0}, {0, 1}};
+    static constexpr Step neighbours[4] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
     std::vector<unsigned char> flagged(std::size_t(w) * std::size_t(h), 0);
     auto flag = [&](int x, int y) { flagged[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1; };
     std::vector<Crossing> scratch;
@@ -191,11 +193,12 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
             const bool inside = insideValue(a[3]);
             for (const Step& s : neighbours) {
                 const int nx = x + s.dx, ny = y + s.dy;
-                if (nx >= w || ny >= h) continue;
+                if (nx < 0 || nx >= w || ny >= h) continue;
+                const float spacing = s.dx != 0 && s.dy != 0 ? 1.41421356f : 1.0f;
                 const float* b = texel(nx, ny);
                 if (insideValue(b[3]) != inside) continue;
-                if (!medianLeavesSide(a, b, inside, 1.0f)) continue;
-                if (std::fabs(a[3]) + std::fabs(b[3]) <= 1.0f) {
+                if (!medianLeavesSide(a, b, inside, spacing)) continue;
+                if (std::fabs(a[3]) + std::fabs(b[3]) <= spacing) {
                     if (!shape) continue;
                     if (fillChangesAlong(*shape, texelCentre(*frame, x, y), texelCentre(*frame, nx, ny), scratch)) {
                         continue;
