@@ -87,8 +87,13 @@ function main() {
     for (let i = 0; i < faces.length; i++) {
         if (!only || only.includes(i)) judgeFace(i);
     }
-    const results = faces.map((f) => path.join(workDir, `${f.name}.result.json`))
-        .filter((p) => fs.existsSync(p)).map((p) => JSON.parse(fs.readFileSync(p, "utf8")));
+    // Each face's figures, with what the generator did to its outlines
+    // before making their fields (from its summary in fonts/data).
+    const results = faces.filter((f) => fs.existsSync(path.join(workDir, `${f.name}.result.json`))).map((f) => {
+        const summary = JSON.parse(fs.readFileSync(path.join(repoRoot, "fonts/data", `${f.name}.json`), "utf8"));
+        return { ...JSON.parse(fs.readFileSync(path.join(workDir, `${f.name}.result.json`), "utf8")),
+            overlapsResolved: summary.overlapsResolved ?? [], turnBacksRemoved: summary.turnBacksRemoved ?? [] };
+    });
     fs.writeFileSync(path.join(repoRoot, "docs/runtime-faces.md"), writeRuntimeReport(results, hex));
 }
 

@@ -104,14 +104,36 @@ export function writeRuntimeReport(results, hex) {
     L.push("");
 
     L.push("## Glyphs worse at run time", "");
-    L.push("Each with its stray pixels and coverage error per edge pixel, embedded → run-time.", "");
+    L.push("Each with its stray pixels and coverage error per edge pixel, embedded → run-time. Marked: " +
+        "*overlaps*, glyphs whose contours overlap, which the generator merges into one outline before making the " +
+        "field while facegen takes each point's values from the nearest contour that bounds the ink there (so the " +
+        "corners where two contours meet come out rounded); *turn-backs*, glyphs the generator rids of tracing " +
+        "zigzags first (see fonts/REPORT.md).", "");
     for (const r of results) {
         const worse = r.compared.filter(runtimeWorse);
+        const marks = (cp) => [(r.overlapsResolved ?? []).includes(cp) ? "*overlaps*" : null,
+            (r.turnBacksRemoved ?? []).includes(cp) ? "*turn-backs*" : null].filter(Boolean).map((m) => `, ${m}`).join("");
         L.push(`- ${r.name}: ${worse.length ? glyphList(worse, hex, (c) =>
-            `stray ${c.embedded.strayBefore} → ${c.runtime.strayBefore}, error ${perEdge(c.embedded)} → ${perEdge(c.runtime)}`) : "none"}`);
+            `stray ${c.embedded.strayBefore} → ${c.runtime.strayBefore}, error ${perEdge(c.embedded)} → ${perEdge(c.runtime)}` +
+            marks(c.cp)) : "none"}`);
     }
-    L.push("");
+    const allWorse = results.flatMap((r) => r.compared.filter(runtimeWorse).map((c) => ({ r, c })));
+    const overlapping = allWorse.filter(({ r, c }) => (r.overlapsResolved ?? []).includes(c.cp)).length;
+    L.push("", `${allWorse.length} glyphs in all, ${overlapping} of them with overlapping contours.`, "");
 
+    L.push("## Why the two still differ", "");
+    L.push("- **Overlapping contours.** The generator merges a glyph's overlapping contours into one outline " +
+        "before making its field (fonts/REPORT.md lists the glyphs). facegen keeps the font's contours and, at each " +
+        "texel, takes all four values from the nearest contour that bounds the ink there, so where two contours " +
+        "cross (the bar of Ø through its ring, the join in æ, a horn on a vowel) the corner comes out rounded. " +
+        "These glyphs carry most of the remaining coverage error.");
+    L.push("- **Mending.** The embedded atlases were mended texel by texel until the gate found no stray pixels; " +
+        "a run-time face is drawn as built, so a speck left by its own correction stays (the \"after mending\" " +
+        "column shows the gate could remove it).");
+    L.push("- **Corners and thin wedges.** Both generators make a multi-channel field of the same outline, but " +
+        "they colour edges and correct clashing texels by their own rules, so a sharp corner or a gap finer " +
+        "than a texel comes out a little differently in each: better in one glyph, worse in the next.");
+    L.push("");
     L.push("## Drawn as \"?\" at run time", "");
     L.push("Characters the font lacks; the generator composes them (or takes them from a donor face), the run-time " +
         "face does not yet.", "");
