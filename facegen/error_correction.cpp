@@ -61,7 +61,7 @@ static bool medianLeavesSide(const float* a, const float* b, bool inside, float 
 }
 
 // Samples per side of a texel cell at which its blended median is checked.
-constexpr int cellSamples = 8;
+constexpr int cellSamples = 4;
 
 // The median of the channels blended bilinearly over the square cell
 // between four texels (corners lower left, lower right, upper left, upper
