@@ -65,11 +65,12 @@ export function writeRuntimeReport(results, hex) {
     L.push("- **Worse at run time** means: more stray pixels as built than the embedded glyph as stored, or a " +
         "coverage error over a tenth larger and larger by more than 0.02 pixel of ink per edge pixel (the two " +
         "generators round the same distances differently; a few per cent either way is noise).", "");
-    L.push("To run it again (it takes a few minutes per face on a shared 2-core machine):", "");
+    L.push("To run it again (several minutes for all twelve faces on a shared 2-core machine; most of it is the " +
+        "gate's rasterising at 1000 pixels to the em):", "");
     L.push("```sh");
     L.push("cmake --preset linux && cmake --build build/linux --target lettora-face-dump -j2");
     L.push("cd tools/fontgen && npm ci && node compare-runtime.mjs            # all faces");
-    L.push("node compare-runtime.mjs --faces=1,11   # some faces; the page covers every face judged so far\n");
+    L.push("node compare-runtime.mjs --faces=1,11   # some faces; the page covers every face judged so far");
     L.push("node compare-runtime.mjs --report-only  # the page again from the figures kept");
     L.push("```", "");
     L.push("Each face's figures, glyph by glyph, are kept in build/runtime-faces/<face>.result.json, next to the " +
