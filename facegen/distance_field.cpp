@@ -49,13 +49,27 @@ static bool contourCounts(std::size_t c, const std::vector<int>& orientation, in
     return filled(across) != filled(total);
 }
 
+// Distance from a contour, shape units, within which a texel centre counts as
+// lying on it: rounding leaves no trustworthy side there, for the distance's
+// sign nor for the fill.
+constexpr double onOutline = 1e-9;
+
 // The texel's distances from one contour, turned to the fill's side. The
 // winding decides the side: a contour's values are flipped as a whole where
 // its own sign disagrees (a contour wound the other way round, or a
-// self-intersecting one), keeping its channels' relations intact.
-static ContourDistance facingFill(const ContourDistance& s, bool inside)
+// self-intersecting one), keeping its channels' relations intact. A texel
+// centre lying on the contour has no side of its own; it takes the
+// turn last found for that contour (`lastFlip`, 0 before any), as its
+// neighbours along the same edge do, rather than flipping its channels away
+// from theirs.
+static ContourDistance facingFill(const ContourDistance& s, bool inside, double& lastFlip)
 {
-    const double flip = (s.trueDistance > 0) == inside ? 1.0 : -1.0;
+    double flip = (s.trueDistance > 0) == inside ? 1.0 : -1.0;
+    if (std::fabs(s.trueDistance) > onOutline) {
+        lastFlip = flip;
+    } else if (lastFlip != 0) {
+        flip = lastFlip;
+    }
     ContourDistance out;
     out.trueDistance = s.trueDistance * flip;
     for (int k = 0; k < 3; ++k) out.channels[k] = s.channels[k] * flip;
@@ -92,6 +106,7 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     std::vector<ContourDistance> samples(contours);
     std::vector<NearestEdgeHint> hints(contours);
     std::vector<Vec2> lows(contours), highs(contours);
+    std::vector<double> lastFlips(contours, 0.0);
     for (std::size_t c = 0; c < contours; ++c) {
         Shape one;
         one.contours.push_back(shape.contours[c]);
@@ -124,7 +139,7 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
                 for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
                 best = fallbackContour(samples, perContour, i, width);
             }
-            const ContourDistance d = facingFill(samples[best], filled(total[i]));
+            const ContourDistance d = facingFill(samples[best], filled(total[i]), lastFlips[best]);
             float* out = &field.texels[(std::size_t(row) * width + i) * 4];
             for (int k = 0; k < 3; ++k) out[k] = std::clamp(float(d.channels[k] * frame.scale), -limit, limit);
             out[3] = std::clamp(float(d.trueDistance * frame.scale), -limit, limit);

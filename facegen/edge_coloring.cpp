@@ -51,7 +51,36 @@ static void colorTeardrop(Contour& contour, std::size_t corner)
     contour.edges = std::move(edges);
 }
 
-void colorEdges(Shape& shape, double cornerSine)
+// Length of an edge's control polygon: at least its length along the curve,
+// and close to it for the short edges it is asked about.
+static double polygonLength(const EdgeSegment& edge)
+{
+    double total = 0;
+    for (int i = 1; i < pointCount(edge.kind); ++i) total += length(edge.points[i] - edge.points[i - 1]);
+    return total;
+}
+
+// Drops the corners that start a run of edges shorter than `shortestRun`,
+// so the run keeps the colour of the one before it. When every run is that
+// short the contour is treated as smooth.
+static void mergeShortRuns(const Contour& contour, std::vector<std::size_t>& corners, double shortestRun)
+{
+    if (shortestRun <= 0 || corners.size() < 2) return;
+    const std::size_t n = contour.edges.size();
+    std::vector<std::size_t> kept;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const std::size_t end = corners[(k + 1) % corners.size()];
+        double run = 0;
+        for (std::size_t i = corners[k]; run < shortestRun; i = (i + 1) % n) {
+            run += polygonLength(contour.edges[i]);
+            if ((i + 1) % n == end) break;
+        }
+        if (run >= shortestRun) kept.push_back(corners[k]);
+    }
+    corners = std::move(kept);
+}
+
+void colorEdges(Shape& shape, double cornerSine, double shortestRun)
 {
     for (Contour& contour : shape.contours) {
         const std::size_t n = contour.edges.size();
@@ -62,6 +91,7 @@ void colorEdges(Shape& shape, double cornerSine)
                 corners.push_back(i);
             }
         }
+        mergeShortRuns(contour, corners, shortestRun);
         if (corners.empty()) {
             for (EdgeSegment& e : contour.edges) e.color = colorWhite;
             continue;

@@ -18,8 +18,12 @@ constexpr double defaultCornerSine = 0.141;
 /// corner in three parts (split into more edges where it has fewer than
 /// three); otherwise the colour changes at every corner among yellow, cyan
 /// and magenta, never repeating across a corner, the wrap-around included.
-/// Expects a shape that cleanUpShape has passed.
-void colorEdges(Shape& shape, double cornerSine = defaultCornerSine);
+/// A run of edges between two corners shorter than `shortestRun` (shape
+/// units) keeps the colour of the run before it: the field cannot hold a
+/// detail that small, and a colour of its own would let the run's extended
+/// line rule a channel far beyond it. Expects a shape that cleanUpShape has
+/// passed.
+void colorEdges(Shape& shape, double cornerSine = defaultCornerSine, double shortestRun = 0);
 
 /// True when the tangent `into` (arriving) and `outOf` (leaving) make a corner.
 bool isCorner(Vec2 into, Vec2 outOf, double cornerSine);

@@ -21,7 +21,8 @@ bool makeGlyphField(Shape shape, double unitsPerEm, const FaceScale& face, Glyph
                 std::to_string(int(edges)) + " edges)";
         return false;
     }
-    colorEdges(shape);
+    // Runs between corners shorter than a texel cannot be drawn sharp.
+    colorEdges(shape, defaultCornerSine, 1.0 / glyph.box.frame.scale);
     DistanceField field;
     generateDistanceField(shape, glyph.box.frame, field);
     correctFieldErrors(field, shape, glyph.box.frame);

@@ -104,9 +104,10 @@ struct OutlineBuilder {
     bool tooMany = false;  ///< the walk stopped at the edge cap
 };
 
+// The walk hands over coordinates doubled (see readGlyphOutline).
 static Vec2 toVec(const FT_Vector* v)
 {
-    return {double(v->x), double(v->y)};
+    return {double(v->x) / 2, double(v->y) / 2};
 }
 
 // The callbacks return non-zero to stop the walk once the edge cap is hit.
@@ -188,6 +189,10 @@ GlyphReadResult readGlyphOutlineAt(const OutlineFont& font, unsigned index, Glyp
     walk.line_to = lineTo;
     walk.conic_to = conicTo;
     walk.cubic_to = cubicTo;
+    // Between two off-curve points the walk makes the on-curve point halfway,
+    // in whole units: half a unit would be lost where the two sum to an odd
+    // number. Doubled coordinates keep every halfway point whole.
+    walk.shift = 1;
     OutlineBuilder builder{&glyph.shape, {}, 0, false};
     // Decompose takes a non-const outline but only reads it.
     const FT_Error walked = FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &walk, &builder);

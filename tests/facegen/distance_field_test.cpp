@@ -158,6 +158,26 @@ TEST(SquareField, MedianReproducesTheSharpSquare)
     }
 }
 
+// Texel centres lying exactly on a straight edge have no side of their own;
+// each of their channels must still run on smoothly from the rows either
+// side, whichever way the contour is wound.
+TEST(SquareField, TexelsOnAnEdgeFollowTheirNeighbours)
+{
+    const FieldFrame frame = frameFor(30, 30);
+    const int edgeRow = 15;  // its centres lie on y = 10.5, the rectangle's top
+    for (const Contour& c : {rectangle(0, 0, 20, 10.5), reversed(rectangle(0, 0, 20, 10.5))}) {
+        const DistanceField field = fieldOf(shapeOf({c}), frame, false);
+        auto at = [&](int col, int row) { return &field.texels[(std::size_t(row) * 30 + std::size_t(col)) * 4]; };
+        for (int col = 8; col < 18; ++col) {
+            for (int k = 0; k < 3; ++k) {
+                const float below = at(col, edgeRow - 1)[k], on = at(col, edgeRow)[k], above = at(col, edgeRow + 1)[k];
+                EXPECT_GE(on, std::min(below, above) - 1e-4f) << "column " << col << ", channel " << k;
+                EXPECT_LE(on, std::max(below, above) + 1e-4f) << "column " << col << ", channel " << k;
+            }
+        }
+    }
+}
+
 struct SameFieldCase {
     const char* what;
     Shape shape;

@@ -101,4 +101,35 @@ TEST_P(EdgeColoringTable, EveryCornerSeparatesTwoColoursSharingOneChannel)
 
 INSTANTIATE_TEST_SUITE_P(Table, EdgeColoringTable, testing::ValuesIn(coloringCases));
 
+// A V whose notch ends in a flat a fraction of a unit wide, as many fonts
+// draw it: the flat's corners are real, but a run that short keeps the
+// colour of the edge before it, while every longer run still changes colour
+// at its corners.
+TEST(EdgeColoring, ShortRunKeepsTheColourBeforeIt)
+{
+    Contour v;
+    v.edges = {lineEdge({0, 10}, {2, 10}), lineEdge({2, 10}, {4.9, 1}), lineEdge({4.9, 1}, {5.1, 1}),
+               lineEdge({5.1, 1}, {8, 10}), lineEdge({8, 10}, {10, 10}), lineEdge({10, 10}, {6, 0}),
+               lineEdge({6, 0}, {4, 0}), lineEdge({4, 0}, {0, 10})};
+    for (double shortestRun : {0.0, 0.5}) {
+        Shape shape;
+        shape.contours.push_back(v);
+        cleanUpShape(shape);
+        colorEdges(shape, defaultCornerSine, shortestRun);
+        const auto& edges = shape.contours[0].edges;
+        ASSERT_EQ(edges.size(), 8u);
+        if (shortestRun > 0) {
+            EXPECT_EQ(edges[2].color, edges[1].color);
+        } else {
+            EXPECT_NE(edges[2].color, edges[1].color);
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (i == 2 && shortestRun > 0) continue;
+            const EdgeSegment& previous = edges[(i + edges.size() - 1) % edges.size()];
+            EXPECT_EQ(std::bitset<3>(previous.color & edges[i].color).count(), 1u)
+                << "run " << shortestRun << ", corner before edge " << i;
+        }
+    }
+}
+
 } // namespace

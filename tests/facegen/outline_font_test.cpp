@@ -2,6 +2,7 @@
 
 #include "facegen/shape_cleanup.h"
 #include "tests/facegen/test_fonts.h"
+#include "tests/facegen/tiny_truetype.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,28 @@ TEST_F(DejaVuSans, SpaceHasNoContoursAndAMissingCharacterIsMissing)
     EXPECT_TRUE(glyph.shape.contours.empty());
     EXPECT_EQ(glyph.advance, 651);
     EXPECT_EQ(readGlyphOutline(*font, U'\U0010FFFD', glyph, error), GlyphReadResult::missing);
+}
+
+// Two control points in a row imply an on-curve point halfway between them,
+// which lies on a half unit when their coordinates sum to an odd number.
+TEST(OutlineReading, ImpliedPointsLieExactlyHalfway)
+{
+    using facegen_test::FontPoint;
+    const std::vector<unsigned char> bytes = facegen_test::tinyTrueType(
+        {{{0, 0}, {101, 0, true}, {201, 101, true}, {200, 300}, {0, 300}}});
+    std::string error;
+    const FontPtr font = open(bytes, error);
+    ASSERT_TRUE(font) << error;
+    GlyphOutline glyph;
+    ASSERT_EQ(readGlyphOutline(*font, U'A', glyph, error), GlyphReadResult::read) << error;
+    ASSERT_EQ(glyph.shape.contours.size(), 1u);
+    const std::vector<EdgeSegment>& edges = glyph.shape.contours[0].edges;
+    ASSERT_GE(edges.size(), 2u);
+    EXPECT_EQ(edges[0].kind, EdgeKind::quadratic);
+    EXPECT_EQ(endPoint(edges[0]).x, 151);
+    EXPECT_EQ(endPoint(edges[0]).y, 50.5);
+    EXPECT_EQ(edges[1].points[1].x, 201);
+    EXPECT_EQ(edges[1].points[1].y, 101);
 }
 
 // --- Font files that must be refused -------------------------------------

@@ -55,7 +55,7 @@ std::vector<unsigned char> glyphData(const std::vector<std::vector<FontPoint>>& 
     }
     w.u16(0); // no instructions
     for (const auto& c : contours) {
-        for (std::size_t i = 0; i < c.size(); ++i) w.u8(1); // on curve, 16-bit deltas
+        for (const FontPoint& p : c) w.u8(p.offCurve ? 0 : 1); // on or off the curve, 16-bit deltas
     }
     for (int axis = 0; axis < 2; ++axis) {
         int previous = 0;

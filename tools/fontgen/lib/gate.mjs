@@ -59,9 +59,10 @@ function nearOutline(ref, width, height, radius) {
 function compare(atlas, g, range, k, ref, near, edge) {
     const r = renderFromAtlas(atlas, g, range, k);
     const width = r.width, height = r.cov.length / width;
-    let edgePixels = 0, agree = 0;
+    let edgePixels = 0, agree = 0, coverageError = 0;
     const wrong = new Uint8Array(r.cov.length);
     for (let n = 0; n < r.cov.length; n++) {
+        coverageError += Math.abs(r.cov[n] - ref[n]);
         if (edge[n]) {
             edgePixels++;
             if ((r.cov[n] >= 0.5) === (ref[n] >= 0.5)) agree++;
@@ -92,7 +93,7 @@ function compare(atlas, g, range, k, ref, near, edge) {
         if (joined) deviation += blob.length;
         else stray.push(...blob);
     }
-    return { width, edgePixels, agree, stray, deviation };
+    return { width, edgePixels, agree, stray, deviation, coverageError };
 }
 
 // Texels whose bilinear footprint covers the given screen pixels, grown by `grow`.
@@ -115,52 +116,66 @@ function texelOffset(atlas, t) {
     return ((t >> 16) * atlas.width + (t & 0xFFFF)) * 4;
 }
 
+/// Judges one glyph of an atlas against its outline (`contours`, font units)
+/// and, unless `mend` is false, mends the texels under its stray pixels in
+/// place. `em` is the face's atlas pixels to the em. Returns the glyph's
+/// figures: edge pixels and how many agree, stray pixels before and after
+/// mending, mended texels, deviation pixels, and the coverage error (the sum
+/// over the glyph's pixels of the coverage difference, in pixels of ink).
+export function judgeGlyph(atlas, g, contours, { em, range, upem, mend = true }) {
+    const k = stagePixelsPerEm / em;
+    const s = stagePixelsPerEm / upem; // screen pixels per font unit
+    const width = Math.round((g.atlasRight - g.atlasLeft) * k);
+    const height = Math.round((g.atlasTop - g.atlasBottom) * k);
+    // Screen pixel (i, j) covers atlas x = atlasLeft + i / k, i.e. font x = planeLeft * upem + i / s.
+    const ref = rasterise(contours, s, g.planeLeft * upem, g.planeBottom * upem, width, height);
+    const { edge, near } = nearOutline(ref, width, height, strayDistance);
+    let result = compare(atlas, g, range, k, ref, near, edge);
+    const strayBefore = result.stray.length;
+    const coverageErrorBefore = result.coverageError;
+    let mended = 0;
+    // First equalise the colour channels to their median (what msdfgen's
+    // own correction does: the texel keeps its distance, the channels stop
+    // disagreeing), then, if that is not enough, to the true distance. A
+    // change is kept only when it leaves fewer stray pixels.
+    for (let round = 0; mend && round < maxRounds && result.stray.length > 0; round++) {
+        const texels = [...texelsUnder(g, k, result.width, result.stray, round >> 1)];
+        const saved = texels.map((t) => atlas.data.slice(texelOffset(atlas, t), texelOffset(atlas, t) + 4));
+        let changed = 0;
+        for (const t of texels) {
+            const o = texelOffset(atlas, t);
+            const d = atlas.data;
+            const v = round % 2 === 0 ? Math.max(Math.min(d[o], d[o + 1]), Math.min(Math.max(d[o], d[o + 1]), d[o + 2])) : d[o + 3];
+            if (d[o] !== v || d[o + 1] !== v || d[o + 2] !== v) {
+                d[o] = d[o + 1] = d[o + 2] = v;
+                changed++;
+            }
+        }
+        const next = compare(atlas, g, range, k, ref, near, edge);
+        if (changed && next.stray.length < result.stray.length) {
+            result = next;
+            mended += changed;
+        } else {
+            texels.forEach((t, n) => atlas.data.set(saved[n], texelOffset(atlas, t)));
+        }
+    }
+    return { cp: g.cp, edgePixels: result.edgePixels, agree: result.agree, strayBefore, strayAfter: result.stray.length,
+        mendedTexels: mended, deviation: result.deviation, coverageErrorBefore, coverageError: result.coverageError };
+}
+
 export function qualityGate(built) {
     const { face, glyphs, atlas, font } = built;
-    const k = stagePixelsPerEm / face.em;
-    const s = stagePixelsPerEm / font.upem; // screen pixels per font unit
     const totals = { glyphsChecked: 0, edgePixels: 0, agreeing: 0, strayBefore: 0, strayPixels: 0, deviationPixels: 0, mendedTexels: 0,
         mendedGlyphs: [], strayGlyphs: [] };
     for (const g of glyphs) {
         if (g.atlasRight <= g.atlasLeft) continue;
         totals.glyphsChecked++;
-        const width = Math.round((g.atlasRight - g.atlasLeft) * k);
-        const height = Math.round((g.atlasTop - g.atlasBottom) * k);
-        // Screen pixel (i, j) covers atlas x = atlasLeft + i / k, i.e. font x = planeLeft * upem + i / s.
-        const ref = rasterise(g.letter.contours, s, g.planeLeft * font.upem, g.planeBottom * font.upem, width, height);
-        const { edge, near } = nearOutline(ref, width, height, strayDistance);
-        let result = compare(atlas, g, face.range, k, ref, near, edge);
-        totals.strayBefore += result.stray.length;
-        let mended = 0;
-        // First equalise the colour channels to their median (what msdfgen's
-        // own correction does: the texel keeps its distance, the channels stop
-        // disagreeing), then, if that is not enough, to the true distance. A
-        // change is kept only when it leaves fewer stray pixels.
-        for (let round = 0; round < maxRounds && result.stray.length > 0; round++) {
-            const texels = [...texelsUnder(g, k, result.width, result.stray, round >> 1)];
-            const saved = texels.map((t) => atlas.data.slice(texelOffset(atlas, t), texelOffset(atlas, t) + 4));
-            let changed = 0;
-            for (const t of texels) {
-                const o = texelOffset(atlas, t);
-                const d = atlas.data;
-                const v = round % 2 === 0 ? Math.max(Math.min(d[o], d[o + 1]), Math.min(Math.max(d[o], d[o + 1]), d[o + 2])) : d[o + 3];
-                if (d[o] !== v || d[o + 1] !== v || d[o + 2] !== v) {
-                    d[o] = d[o + 1] = d[o + 2] = v;
-                    changed++;
-                }
-            }
-            const next = compare(atlas, g, face.range, k, ref, near, edge);
-            if (changed && next.stray.length < result.stray.length) {
-                result = next;
-                mended += changed;
-            } else {
-                texels.forEach((t, n) => atlas.data.set(saved[n], texelOffset(atlas, t)));
-            }
-        }
-        if (mended) totals.mendedGlyphs.push(g.cp);
-        if (result.stray.length) totals.strayGlyphs.push(g.cp);
-        totals.mendedTexels += mended;
-        totals.strayPixels += result.stray.length;
+        const result = judgeGlyph(atlas, g, g.letter.contours, { em: face.em, range: face.range, upem: font.upem });
+        totals.strayBefore += result.strayBefore;
+        if (result.mendedTexels) totals.mendedGlyphs.push(g.cp);
+        if (result.strayAfter) totals.strayGlyphs.push(g.cp);
+        totals.mendedTexels += result.mendedTexels;
+        totals.strayPixels += result.strayAfter;
         totals.deviationPixels += result.deviation;
         if (result.deviation) (totals.deviationGlyphs ??= []).push(g.cp);
         totals.edgePixels += result.edgePixels;
