@@ -77,7 +77,7 @@ function judgeFace(index) {
     fs.writeFileSync(path.join(workDir, `${face.name}.result.json`), JSON.stringify(result) + "\n");
     const worse = result.compared.filter(runtimeWorse).length;
     console.log(`${face.name}: ${result.compared.length} compared, ${worse} worse at run time, ` +
-        `${result.drawnAsMissing.length} drawn as "?", ${result.ownGlyph.length} drawn as the font draws them, ` +
+        `${result.drawnAsMissing.length} drawn as "?", ${result.ownGlyph.length} drawn as the font draws them, ${result.otherHorn.length} with another horn, ` +
         `${result.embeddedOnly.length} embedded only, ${result.seconds.toFixed(1)} s`);
 }
 

@@ -29,10 +29,19 @@ function sameBox(a, b, em) {
         near(a.planeRight, b.planeRight) && near(a.planeTop, b.planeTop);
 }
 
+/// The letters with a horn (U+031B): Ơ ơ Ư ư and their toned forms.
+const hornedLetters = new Set([0x1a0, 0x1a1, 0x1af, 0x1b0,
+    ...Array.from({ length: 10 }, (_, i) => 0x1eda + i), ...Array.from({ length: 10 }, (_, i) => 0x1ee8 + i)]);
+/// The face whose horn the run-time generator lends (facegen/lent_horn.cpp).
+const runtimeHornDonor = "OswaldBold";
+
 /// Splits a face's characters and judges the glyphs both atlases draw.
 ///   compared:       drawn from the same outline by both; judged against it
 ///   drawnAsMissing: the run-time face lacks them (letters the generator composes) and draws "?"
 ///   ownGlyph:       the generator corrects or composes the letter, the run-time face draws the font's own glyph
+///   otherHorn:      horned letters the embedded face composed with a donor face's horn; the
+///                   run-time face has no donor and lends Oswald Bold's (or uses the font's
+///                   own anchored horn), so the two differ by design and are not compared
 ///   embeddedOnly:   characters only the embedded face carries
 /// `judge(side, record, contours, mend)` runs the gate on one glyph of one
 /// side, mending its texels in place unless `mend` is false.
@@ -42,7 +51,8 @@ export function compareFaceGlyphs({ face, composer, plain, embedded, runtime, ju
     const swapped = new Set((face.swappedCodePoints ?? []).flat());
     const result = { name: face.name, displayName: face.displayName, em: face.em, range: face.range,
         embeddedAtlas: [embedded.atlas.width, embedded.atlas.height], runtimeAtlas: [runtime.atlas.width, runtime.atlas.height],
-        runtimeName: runtime.info.displayName, blank: 0, compared: [], drawnAsMissing: [], ownGlyph: [], embeddedOnly: [] };
+        runtimeName: runtime.info.displayName, blank: 0, compared: [], drawnAsMissing: [], ownGlyph: [], otherHorn: [],
+        embeddedOnly: [] };
     for (const e of embedded.glyphs) {
         const r = runtimeByCp.get(e.cp);
         if (!r) {
@@ -53,6 +63,10 @@ export function compareFaceGlyphs({ face, composer, plain, embedded, runtime, ju
         const how = letter.how ?? (swapped.has(e.cp) ? "cmap entry swapped back" : null);
         if (missing.has(e.cp)) {
             result.drawnAsMissing.push({ cp: e.cp, how });
+            continue;
+        }
+        if (how && hornedLetters.has(e.cp) && face.hornDonor && face.hornDonor !== runtimeHornDonor) {
+            result.otherHorn.push({ cp: e.cp, how });
             continue;
         }
         if (!hasBox(e) && !hasBox(r)) {

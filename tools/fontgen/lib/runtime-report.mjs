@@ -56,12 +56,13 @@ export function writeRuntimeReport(results, hex) {
         "stray and deviation pixels are the gate's own figures (see fonts/REPORT.md).");
     L.push("- **Glyphs compared** are the characters both faces draw from the same outline. Equal glyph boxes " +
         "(to a twentieth of a texel) show that the two outline readers (FreeType at run time, HarfBuzz in the " +
-        "generator) agree on the glyph. Kept apart: characters the run-time face lacks and draws as \"?\" (letters " +
-        "the generator composes from the font's own letters and accents, or takes from a donor face); characters " +
+        "generator) agree on the glyph. Letters both compose from the font's own letters and accents are compared " +
+        "like any glyph, against the generator's letter. Kept apart: characters the run-time face lacks and draws " +
+        "as \"?\" (letters the generator takes from a donor face); horned letters whose horn the embedded face took " +
+        "from a donor face other than the one the run-time face borrows from; characters " +
         "the generator corrects or draws its own way while the run-time face draws the font's own glyph (found by " +
         "judging the run-time glyph against both outlines; each side is then judged against what it draws); and " +
-        "characters only the embedded face carries (its arrows and geometric shapes). Once facegen composes " +
-        "letters too, they move into the comparison by themselves and are judged against the generator's letters.");
+        "characters only the embedded face carries (its arrows and geometric shapes).");
     L.push("- **Worse at run time** means: more stray pixels as built than the embedded glyph as stored, or a " +
         "coverage error over a tenth larger and larger by more than 0.02 pixel of ink per edge pixel (the two " +
         "generators round the same distances differently; a few per cent either way is noise).", "");
@@ -77,11 +78,11 @@ export function writeRuntimeReport(results, hex) {
         "run-time atlas (<face>.rgba, RGBA, bottom row first) and its records (<face>.json).", "");
 
     L.push("## Glyphs", "");
-    L.push("| face | atlas embedded | atlas run-time | compared | of them with equal boxes | blank (spaces) | drawn as \"?\" at run time | drawn as the font draws them | embedded only |");
-    L.push("|---|---|---|---|---|---|---|---|---|");
+    L.push("| face | atlas embedded | atlas run-time | compared | of them with equal boxes | blank (spaces) | drawn as \"?\" at run time | drawn as the font draws them | another horn | embedded only |");
+    L.push("|---|---|---|---|---|---|---|---|---|---|");
     for (const r of results) {
         L.push(`| ${r.name} | ${r.embeddedAtlas.join(" × ")} | ${r.runtimeAtlas.join(" × ")} | ${r.compared.length} | ` +
-            `${r.compared.filter((c) => c.sameBox).length} | ${r.blank} | ${r.drawnAsMissing.length} | ${r.ownGlyph.length} | ${r.embeddedOnly.length} |`);
+            `${r.compared.filter((c) => c.sameBox).length} | ${r.blank} | ${r.drawnAsMissing.length} | ${r.ownGlyph.length} | ${(r.otherHorn ?? []).length} | ${r.embeddedOnly.length} |`);
     }
     L.push("");
 
@@ -136,8 +137,8 @@ export function writeRuntimeReport(results, hex) {
         "than a texel comes out a little differently in each: better in one glyph, worse in the next.");
     L.push("");
     L.push("## Drawn as \"?\" at run time", "");
-    L.push("Characters the font lacks; the generator composes them (or takes them from a donor face), the run-time " +
-        "face does not yet.", "");
+    L.push("Characters the font lacks and the run-time face cannot compose from it; the generator takes them from a " +
+        "donor face.", "");
     for (const r of results) {
         if (r.drawnAsMissing.length) L.push(`- ${r.name} (${r.drawnAsMissing.length}): ${glyphList(r.drawnAsMissing, hex)}`);
     }
@@ -153,6 +154,17 @@ export function writeRuntimeReport(results, hex) {
             `${c.embedded.strayBefore} → ${c.runtime.strayBefore}, error ${perEdge(c.embedded)} → ${perEdge(c.runtime)}`)}`);
     }
     if (!results.some((r) => r.ownGlyph.length)) L.push("None.");
+    L.push("");
+
+    L.push("## Another horn", "");
+    L.push("Horned letters (Ơ, Ư and their toned forms) the generator composed with the horn of the face's donor " +
+        "(tools/fontgen/lib/faces.mjs, `hornDonor`). A run-time face has no donor: it takes the font's own " +
+        "anchored horn, or lends Oswald Bold's (facegen/lent_horn.cpp), so where the embedded face's donor is " +
+        "another face the two letters differ by design and are not compared.", "");
+    for (const r of results) {
+        if ((r.otherHorn ?? []).length) L.push(`- ${r.name} (${r.otherHorn.length}): ${glyphList(r.otherHorn, hex)}`);
+    }
+    if (!results.some((r) => (r.otherHorn ?? []).length)) L.push("None.");
     L.push("");
 
     L.push("## Embedded only", "");
