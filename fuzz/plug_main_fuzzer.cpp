@@ -16,7 +16,7 @@ namespace {
 
 using namespace ffgl;
 
-constexpr uint32_t controlCount = 30;
+constexpr uint32_t controlCount = 31;
 constexpr int maxCallsPerInput = 48;
 
 FFMixed valueArgument(uint32_t number)
