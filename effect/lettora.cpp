@@ -38,9 +38,9 @@ bool Lettora::onInitGL()
                                            gl::fullScreenBatchVertexShader, gl::scissorBatchGeometryShader))
             return false;
     }
+    const std::string expandedText = gl::ShaderProgram::expandMsdfInclude(ncTextSource);
     for (int form = 0; form < letterVariantCount; ++form) {
-        const std::string textSource =
-            withModeConstant(gl::ShaderProgram::expandMsdfInclude(ncTextSource), letterVariants[form].mode);
+        const std::string textSource = withModeConstant(expandedText, letterVariants[form].mode);
         if (!textPrograms[form].create(textSource.c_str(), letterVariants[form].name, text::textVertexShader))
             return false;
     }
