@@ -58,6 +58,32 @@ std::optional<Accent> hookFromQuestionMark(LetterComposer& c, bool capital)
     return Accent{std::move(placed), acute->referenceBox};
 }
 
+// A grave is drawn as the face's acute turned over: as many pieces, about as
+// wide and as tall. Some fonts map À to another letter's glyph (Rubik Mono
+// One's À is its Ä), and the "grave" cut from it would be that letter's
+// accent; such a cut is refused and the spacing grave used instead.
+bool looksLikeGrave(LetterComposer& c, const std::vector<Contour>& cut, bool capital)
+{
+    const Accent* acute = accent(c, acuteMark, capital);
+    if (!acute) return true;
+    if (acute->contours.size() != cut.size()) return false;
+    const OutlineBox a = *boxOf(acute->contours);
+    const OutlineBox g = *boxOf(cut);
+    auto near = [](double x, double y) { return x > 0 && y > 0 && x < 1.5 * y && y < 1.5 * x; };
+    return near(a.right - a.left, g.right - g.left) && near(a.top - a.bottom, g.top - g.bottom);
+}
+
+// Without a grave of its own, the face's acute mirrored in place stands in.
+std::optional<Accent> acuteTurnedOver(LetterComposer& c, bool capital)
+{
+    const Accent* acute = accent(c, acuteMark, capital);
+    if (!acute) return std::nullopt;
+    AffineMap mirror;
+    mirror.a = -1;
+    mirror.e = 2 * centreX(*boxOf(acute->contours));
+    return Accent{transformed(acute->contours, mirror), acute->referenceBox};
+}
+
 std::optional<Accent> makeAccent(LetterComposer& c, char32_t mark, bool capital)
 {
     const AccentSource* source = accentSourceOf(mark);
@@ -68,7 +94,8 @@ std::optional<Accent> makeAccent(LetterComposer& c, char32_t mark, bool capital)
         const OwnGlyph* without = has(c, referenceBase) ? ownGlyph(c, referenceBase) : nullptr;
         if (withAccent && without) {
             std::vector<Contour> contours = accentContours(withAccent->contours, without->contours);
-            if (!contours.empty()) return Accent{std::move(contours), *boxOf(without->contours)};
+            const bool plausible = mark != graveMark || looksLikeGrave(c, contours, capital);
+            if (!contours.empty() && plausible) return Accent{std::move(contours), *boxOf(without->contours)};
         }
     }
     if (source && has(c, source->spacing)) {
@@ -85,6 +112,7 @@ std::optional<Accent> makeAccent(LetterComposer& c, char32_t mark, bool capital)
         }
     }
     if (mark == hookMark) return hookFromQuestionMark(c, capital);
+    if (mark == graveMark) return acuteTurnedOver(c, capital);
     return std::nullopt;
 }
 

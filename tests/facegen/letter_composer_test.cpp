@@ -6,6 +6,7 @@
 #include "facegen/lent_horn.h"
 #include "facegen/outline_font.h"
 #include "facegen/shaping_font.h"
+#include "tests/support/font_cmap_swap.h"
 #include "tests/support/font_subset.h"
 #include "test_fonts.h"
 
@@ -363,6 +364,43 @@ TEST(LetterComposer, StrokedDAndGraveAccentAreMadeFromTheFacesOwnShapes)
     EXPECT_LT(sideDistance(inkBox(grave->shape.contours), acute), 1e-9);
     EXPECT_EQ(grave->advance, facegen::faceLetter(*cut.composer, U'a')->advance);
     closeFont(cut);
+}
+
+// A font whose À draws its Ä (Rubik Mono One ships so) must not give its two
+// dots as the grave of the tone marks stacked over Â: the grave is then the
+// face's spacing grave or, without one, its acute mirrored: one piece about
+// as wide as the acute.
+TEST(LetterComposer, AGraveCutFromAnotherLettersGlyphIsRefused)
+{
+    struct Case {
+        const char* name;                    ///< what the font lacks
+        std::vector<CharacterRun> removed;  ///< characters cut from DejaVu Sans
+    };
+    const Case cases[] = {
+        {"with its spacing grave", {{0x1EA6, 0x1EA6}}},
+        {"without a spacing grave", {{0x60, 0x60}, {0x1EA6, 0x1EA6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFont swapped;
+        const std::vector<unsigned char> bytes =
+            facegen_test::withSwappedCharacters(dejaVuWithout(c.removed, false), 0xC0, 0xC4);
+        ASSERT_FALSE(bytes.empty());
+        openFont(swapped, bytes);
+        const FaceLetter* circumflex = facegen::faceLetter(*swapped.composer, 0xC2);
+        const FaceLetter* stacked = facegen::faceLetter(*swapped.composer, 0x1EA6);
+        ASSERT_NE(circumflex, nullptr);
+        ASSERT_NE(stacked, nullptr);
+        const size_t n = circumflex->shape.contours.size();
+        ASSERT_EQ(stacked->shape.contours.size(), n + 1) << "the grave is one piece, not two dots";
+        const OutlineBox acute = inkBox(accentOf(*facegen::faceLetter(*swapped.composer, 0xC1),
+                                                 *facegen::faceLetter(*swapped.composer, U'A')));
+        const OutlineBox grave = inkBox(contoursAfter(*stacked, n));
+        const double width = (grave.right - grave.left) / (acute.right - acute.left);
+        EXPECT_GT(width, 0.6);
+        EXPECT_LT(width, 1.3);
+        closeFont(swapped);
+    }
 }
 
 } // namespace
