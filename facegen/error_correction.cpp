@@ -34,6 +34,25 @@ static float clearanceAt(const float* a, const float* b, float spacing, float t)
 // full inside value for a full outside one meet exactly there.
 constexpr float specksClearance = 0.5f;
 
+// Where the outline is known to be at least `ghostClearance` texels away, a
+// blended median within `ghostMedian` texels of the edge value draws an edge
+// there once the letter is magnified enough to resolve a tenth of a texel
+// (a giant letter on a wall): a ghost edge or a speck beside a sharp corner.
+// The margin is a fiftieth of a texel that shows at such a size plus the
+// rounding of the stored bytes (half a step of the range over 255). An exact
+// corner of the outline keeps its median at least sin(angle / 2) times the
+// true distance, so only corners sharper than about eighteen degrees could
+// be mistaken for one, and those lose only the tip finer than the margin.
+constexpr float ghostClearance = 0.25f;
+constexpr float ghostMedian = 0.04f;
+
+// True when a blended median `m` at a point whose outline is at least
+// `clearance` texels away would draw an edge there.
+static bool ghostEdge(float m, float clearance)
+{
+    return clearance >= ghostClearance && std::fabs(m) < ghostMedian;
+}
+
 // True when the median of the channels, blended linearly from texel a to
 // texel b, leaves the side both texels are on, or reaches the edge value
 // where the outline is known to be far. The blended median changes its slope
@@ -56,6 +75,7 @@ static bool medianLeavesSide(const float* a, const float* b, bool inside, float 
         const float m = median3(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]));
         if (insideValue(m) != inside) return true;
         if (k >= 2 && m == 0 && clearanceAt(a, b, spacing, t) >= specksClearance) return true;
+        if (ghostEdge(m, clearanceAt(a, b, spacing, t))) return true;
     }
     return false;
 }
@@ -92,6 +112,7 @@ static bool diagonalMedianLeavesSide(const float* corners[4], int from, bool ins
         const float m = cellMedian(corners, u, t);
         if (insideValue(m) != inside) return true;
         if (m == 0 && clearanceAt(a, b, 1.41421356f, t) >= specksClearance) return true;
+        if (ghostEdge(m, clearanceAt(a, b, 1.41421356f, t))) return true;
     }
     return false;
 }
@@ -129,6 +150,7 @@ static bool cellMedianLeavesSide(const float* corners[4], bool inside)
             const float m = cellMedian(corners, u, v);
             if (insideValue(m) != inside) return true;
             if (m == 0 && clearance >= specksClearance) return true;
+            if (ghostEdge(m, clearance)) return true;
         }
     }
     return false;

@@ -36,6 +36,12 @@ const CorrectionCase correctionCases[] = {
      {-5, 5, 5, 5, 5, -5, 5, 5}, {5, 5, 5, 5, 5, 5, 5, 5}, 0, 2},
     {"near the outline a dip may be a corner: left alone", 2, 1,
      {0.4f, 0.4f, -0.6f, 0.3f, -0.6f, 0.4f, 0.4f, 0.4f}, {0.4f, 0.4f, -0.6f, 0.3f, -0.6f, 0.4f, 0.4f, 0.4f}, 0, 0},
+    {"a blend grazing the edge value where the outline is far draws a ghost edge: both get their median", 2, 1,
+     {0, -0.43f, -0.43f, -0.8f, -0.17f, -0.17f, 2.43f, -0.3f},
+     {-0.43f, -0.43f, -0.43f, -0.8f, -0.17f, -0.17f, -0.17f, -0.3f}, 0, 2},
+    {"the same graze with the outline close by may be a sharp corner: left alone", 2, 1,
+     {0, -0.43f, -0.43f, -0.3f, -0.17f, -0.17f, 2.43f, -0.9f},
+     {0, -0.43f, -0.43f, -0.3f, -0.17f, -0.17f, 2.43f, -0.9f}, 0, 0},
     {"texels on opposite sides are left alone", 2, 1, {3, 3, -4, 3, 4, -3, -3, -3}, {3, 3, -4, 3, 4, -3, -3, -3}, 0, 0},
 };
 
