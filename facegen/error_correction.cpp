@@ -1,6 +1,6 @@
 #include "facegen/error_correction.h"
 
-#include "facegen/scanline_winding.h"
+#include "facegen/outline_distance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +34,11 @@ static float clearanceAt(const float* a, const float* b, float spacing, float t)
 // full inside value for a full outside one meet exactly there.
 constexpr float specksClearance = 0.5f;
 
-// Where the outline is known to be at least `ghostClearance` texels away, a
-// blended median within `ghostMedian` texels of the edge value draws an edge
-// there once the letter is magnified enough to resolve a tenth of a texel
-// (a giant letter on a wall): a ghost edge or a speck beside a sharp corner.
-// The margin is a fiftieth of a texel that shows at such a size plus the
+// Where the outline is at least `ghostClearance` texels away, a blended
+// median within `ghostMedian` texels of the edge value draws an edge there
+// once the letter is magnified enough to resolve a tenth of a texel (a giant
+// letter on a wall): a ghost edge or a speck beside a sharp corner. The
+// margin is a fiftieth of a texel that shows at such a size plus the
 // rounding of the stored bytes (half a step of the range over 255). An exact
 // corner of the outline keeps its median at least sin(angle / 2) times the
 // true distance, so only corners sharper than about eighteen degrees could
@@ -46,20 +46,52 @@ constexpr float specksClearance = 0.5f;
 constexpr float ghostClearance = 0.25f;
 constexpr float ghostMedian = 0.04f;
 
-// True when a blended median `m` at a point whose outline is at least
-// `clearance` texels away would draw an edge there.
-static bool ghostEdge(float m, float clearance)
+// With the outline at hand, a median whose side disagrees with the outline's
+// at a point this close to it (texels) only moves the drawn outline by that
+// much: too little to repair, and the channels near a sharp corner disagree
+// there on purpose.
+constexpr double drawnEdgeTolerance = 0.1;
+
+// A median and a true distance both closer to the edge value than this
+// (texels) do not disagree about the side: the texel lies on the outline.
+constexpr float onEdge = 0.02f;
+
+// Decides whether a blended median drawn at a point between texels shows
+// something the outline does not have there. Without the outline it judges
+// from the texels' true distances alone; with it, it asks the outline.
+struct Referee {
+    const Shape* shape = nullptr;       ///< the outline, or null when only the field is known
+    const FieldFrame* frame = nullptr;  ///< where the field's texels lie on the outline
+    std::vector<Crossing> scratch;      ///< working memory of the distance queries
+};
+
+// Median `m` at texel coordinates (column, row) between texels on side
+// `inside`, where their true distances promise the outline keeps at least
+// `clearance` texels away.
+static bool drawsFalseEdge(Referee& referee, double column, double row, float m, bool inside, float clearance)
 {
-    return clearance >= ghostClearance && std::fabs(m) < ghostMedian;
+    const bool wrongSide = insideValue(m) != inside;
+    const bool onEdgeValue = std::fabs(m) < ghostMedian;
+    if (!referee.shape) {
+        return wrongSide || (m == 0 && clearance >= specksClearance) || (onEdgeValue && clearance >= ghostClearance);
+    }
+    if (!wrongSide && !onEdgeValue) return false;
+    const FieldFrame& f = *referee.frame;
+    const Vec2 p{(column + 0.5) / f.scale - f.translate.x, (row + 0.5) / f.scale - f.translate.y};
+    const double d = signedDistanceToOutline(*referee.shape, p, referee.scratch) * f.scale;
+    if (std::fabs(d) <= drawnEdgeTolerance) return false;
+    if (insideValue(m) != (d >= 0)) return true;
+    return onEdgeValue && std::fabs(d) >= ghostClearance;
 }
 
-// True when the median of the channels, blended linearly from texel a to
-// texel b, leaves the side both texels are on, or reaches the edge value
-// where the outline is known to be far. The blended median changes its slope
-// only where two channels cross, so the ends and those crossings are the only
-// places to look.
-static bool medianLeavesSide(const float* a, const float* b, bool inside, float spacing)
+// True when the median of the channels, blended linearly from texel a at
+// (x, y) to texel b a step (dx, dy) away, draws a false edge. The blended
+// median changes its slope only where two channels cross, so the ends and
+// those crossings are the only places to look.
+static bool pairDrawsFalseEdge(Referee& referee, const float* a, const float* b, int x, int y, int dx, int dy,
+                               bool inside)
 {
+    const float spacing = dx != 0 && dy != 0 ? 1.41421356f : 1.0f;
     float ts[5] = {0, 1};
     int count = 2;
     for (int i = 0; i < 3; ++i) {
@@ -73,9 +105,7 @@ static bool medianLeavesSide(const float* a, const float* b, bool inside, float 
         const float t = ts[k];
         if (!(t >= 0 && t <= 1)) continue;
         const float m = median3(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]));
-        if (insideValue(m) != inside) return true;
-        if (k >= 2 && m == 0 && clearanceAt(a, b, spacing, t) >= specksClearance) return true;
-        if (ghostEdge(m, clearanceAt(a, b, spacing, t))) return true;
+        if (drawsFalseEdge(referee, x + t * dx, y + t * dy, m, inside, clearanceAt(a, b, spacing, t))) return true;
     }
     return false;
 }
@@ -97,11 +127,10 @@ static float cellMedian(const float* corners[4], float u, float v)
     return median3(blend[0], blend[1], blend[2]);
 }
 
-// True when the blended median along a diagonal of the cell, from corner
-// `from` to the opposite corner, leaves the side both ends are on, or reaches
-// the edge value where the outline is known to be far. Across a cell the
+// True when the blended median along a diagonal of the cell at (x, y), from
+// corner `from` to the opposite corner, draws a false edge. Across a cell the
 // blend is not linear (the other two corners take part), so it is sampled.
-static bool diagonalMedianLeavesSide(const float* corners[4], int from, bool inside)
+static bool diagonalDrawsFalseEdge(Referee& referee, const float* corners[4], int x, int y, int from, bool inside)
 {
     const float* a = corners[from];
     const float* b = corners[3 - from];
@@ -110,20 +139,17 @@ static bool diagonalMedianLeavesSide(const float* corners[4], int from, bool ins
         const float t = float(i) / samples;
         const float u = (from & 1) ? 1 - t : t;
         const float m = cellMedian(corners, u, t);
-        if (insideValue(m) != inside) return true;
-        if (m == 0 && clearanceAt(a, b, 1.41421356f, t) >= specksClearance) return true;
-        if (ghostEdge(m, clearanceAt(a, b, 1.41421356f, t))) return true;
+        if (drawsFalseEdge(referee, x + u, y + t, m, inside, clearanceAt(a, b, 1.41421356f, t))) return true;
     }
     return false;
 }
 
 // True when the median of the channels, blended bilinearly over the square
-// cell between four texels (as the shader blends them; corners in the order
-// lower left, lower right, upper left, upper right), leaves the side all four
-// are on at a point the outline cannot reach, or reaches the edge value where
-// the outline is far. A point is out of the outline's reach when it is closer
-// to some corner than that corner's distance.
-static bool cellMedianLeavesSide(const float* corners[4], bool inside)
+// cell at (x, y) between four texels (as the shader blends them; corners in
+// the order lower left, lower right, upper left, upper right), draws a false
+// edge. Without the outline only points out of its reach are judged: those
+// closer to some corner than that corner's distance.
+static bool cellDrawsFalseEdge(Referee& referee, const float* corners[4], int x, int y, bool inside)
 {
     // Distance from each sample point to each corner, in texels.
     static const std::vector<float> reach = [] {
@@ -146,42 +172,15 @@ static bool cellMedianLeavesSide(const float* corners[4], bool inside)
             const float u = float(i) / cellSamples;
             float clearance = 0;
             for (int c = 0; c < 4; ++c) clearance = std::max(clearance, std::fabs(corners[c][3]) - r[c]);
-            if (!(clearance > 0)) continue;
+            if (!referee.shape && !(clearance > 0)) continue;
             const float m = cellMedian(corners, u, v);
-            if (insideValue(m) != inside) return true;
-            if (m == 0 && clearance >= specksClearance) return true;
-            if (ghostEdge(m, clearance)) return true;
+            if (drawsFalseEdge(referee, x + u, y + v, m, inside, clearance)) return true;
         }
     }
     return false;
 }
 
-// True when the outline's fill differs anywhere along the segment from a to
-// b (shape units), judged at evenly spaced points: two points closer than the
-// spacing of the samples could hide a sliver, which costs a missed repair,
-// never a wrong one worse than rounding a corner that thin.
-static bool fillChangesAlong(const Shape& shape, Vec2 a, Vec2 b, std::vector<Crossing>& scratch)
-{
-    constexpr int samples = 8;
-    int first = 0;
-    for (int s = 0; s <= samples; ++s) {
-        const double t = double(s) / samples;
-        const Vec2 p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-        rowCrossings(shape, p.y, scratch);
-        int winding = 0;
-        for (const Crossing& c : scratch) {
-            if (c.x > p.x) winding += c.direction;
-        }
-        if (s == 0) {
-            first = winding;
-        } else if ((winding != 0) != (first != 0)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-static CorrectionCounts correct(DistanceField& field, const Shape* shape, const FieldFrame* frame)
+static CorrectionCounts correct(DistanceField& field, Referee& referee)
 {
     CorrectionCounts counts;
     const int w = field.width, h = field.height;
@@ -189,7 +188,9 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             float* t = texel(x, y);
-            if (insideValue(median3(t[0], t[1], t[2])) != insideValue(t[3])) {
+            const float m = median3(t[0], t[1], t[2]);
+            if (std::fabs(m) < onEdge && std::fabs(t[3]) < onEdge) continue;
+            if (insideValue(m) != insideValue(t[3])) {
                 t[0] = t[1] = t[2] = t[3];
                 ++counts.sideFixes;
             }
@@ -200,7 +201,9 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
     // exactly. Across a cell the blend takes all four texels: diagonals and
     // the cell as a whole are checked by sampling that blend, and diagonal
     // pairs are also checked as a straight blend, which finds clashes the
-    // next texels' blends would otherwise spread into specks.
+    // next texels' blends would otherwise spread into specks. Without the
+    // outline, a pair is judged only where the outline cannot pass between
+    // its texels (their true distances add up to more than their spacing).
     struct Step {
         int dx;  ///< column offset
         int dy;  ///< row offset
@@ -208,7 +211,9 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
     static constexpr Step neighbours[4] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
     std::vector<unsigned char> flagged(std::size_t(w) * std::size_t(h), 0);
     auto flag = [&](int x, int y) { flagged[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1; };
-    std::vector<Crossing> scratch;
+    auto judged = [&](const float* p, const float* q, float spacing) {
+        return referee.shape || std::fabs(p[3]) + std::fabs(q[3]) > spacing;
+    };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float* a = texel(x, y);
@@ -218,14 +223,8 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
                 if (nx < 0 || nx >= w || ny >= h) continue;
                 const float spacing = s.dx != 0 && s.dy != 0 ? 1.41421356f : 1.0f;
                 const float* b = texel(nx, ny);
-                if (insideValue(b[3]) != inside) continue;
-                if (!medianLeavesSide(a, b, inside, spacing)) continue;
-                if (std::fabs(a[3]) + std::fabs(b[3]) <= spacing) {
-                    if (!shape) continue;
-                    if (fillChangesAlong(*shape, texelCentre(*frame, x, y), texelCentre(*frame, nx, ny), scratch)) {
-                        continue;
-                    }
-                }
+                if (insideValue(b[3]) != inside || !judged(a, b, spacing)) continue;
+                if (!pairDrawsFalseEdge(referee, a, b, x, y, s.dx, s.dy, inside)) continue;
                 flag(x, y);
                 flag(nx, ny);
             }
@@ -238,8 +237,8 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
             bool allInside = true, allOutside = true;
             for (const float* c : cell) {
                 for (int k = 0; k < 3; ++k) {
-                    allInside = allInside && c[k] > 0;
-                    allOutside = allOutside && c[k] < 0;
+                    allInside = allInside && c[k] >= ghostMedian;
+                    allOutside = allOutside && c[k] <= -ghostMedian;
                 }
             }
             if (allInside || allOutside) continue;
@@ -248,20 +247,14 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
                 const float* p = cell[from];
                 const float* q = cell[3 - from];
                 const bool pairInside = insideValue(p[3]);
-                if (insideValue(q[3]) != pairInside || !diagonalMedianLeavesSide(cell, from, pairInside)) continue;
-                if (std::fabs(p[3]) + std::fabs(q[3]) <= 1.41421356f) {
-                    if (!shape) continue;
-                    if (fillChangesAlong(*shape, texelCentre(*frame, cellX[from], cellY[from]),
-                                         texelCentre(*frame, cellX[3 - from], cellY[3 - from]), scratch)) {
-                        continue;
-                    }
-                }
+                if (insideValue(q[3]) != pairInside || !judged(p, q, 1.41421356f)) continue;
+                if (!diagonalDrawsFalseEdge(referee, cell, x, y, from, pairInside)) continue;
                 flag(cellX[from], cellY[from]);
                 flag(cellX[3 - from], cellY[3 - from]);
             }
             bool sameSide = true;
             for (const float* c : cell) sameSide = sameSide && insideValue(c[3]) == inside;
-            if (sameSide && cellMedianLeavesSide(cell, inside)) {
+            if (sameSide && cellDrawsFalseEdge(referee, cell, x, y, inside)) {
                 for (int c = 0; c < 4; ++c) flag(cellX[c], cellY[c]);
             }
         }
@@ -279,12 +272,16 @@ static CorrectionCounts correct(DistanceField& field, const Shape* shape, const 
 
 CorrectionCounts correctFieldErrors(DistanceField& field)
 {
-    return correct(field, nullptr, nullptr);
+    Referee fieldOnly;
+    return correct(field, fieldOnly);
 }
 
 CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, const FieldFrame& frame)
 {
-    return correct(field, &shape, &frame);
+    Referee withOutline;
+    withOutline.shape = &shape;
+    withOutline.frame = &frame;
+    return correct(field, withOutline);
 }
 
 } // namespace facegen

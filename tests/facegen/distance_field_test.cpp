@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace facegen;
 using namespace facegen_test;
@@ -35,14 +36,27 @@ FieldFrame frameFor(int width, int height)
     return f;
 }
 
-DistanceField fieldOf(Shape shape, const FieldFrame& frame, bool correct)
+/// Which error correction a field gets.
+enum class Correction {
+    none,         ///< the field as generated
+    fieldOnly,    ///< judged from the texels' true distances
+    withOutline,  ///< judged by the outline itself
+};
+
+DistanceField fieldOf(Shape shape, const FieldFrame& frame, Correction correction)
 {
     cleanUpShape(shape);
     colorEdges(shape);
     DistanceField field;
     generateDistanceField(shape, frame, field);
-    if (correct) correctFieldErrors(field);
+    if (correction == Correction::fieldOnly) correctFieldErrors(field);
+    if (correction == Correction::withOutline) correctFieldErrors(field, shape, frame);
     return field;
+}
+
+DistanceField fieldOf(Shape shape, const FieldFrame& frame, bool correct)
+{
+    return fieldOf(std::move(shape), frame, correct ? Correction::fieldOnly : Correction::none);
 }
 
 double boxDistance(Vec2 p, double x0, double y0, double x1, double y1)
@@ -120,8 +134,9 @@ TEST_P(FieldTable, MedianIsOnTheTrueSide)
     const Polygons polygons = flatten(k.shape, 4000);
     std::vector<Vec2> corners = vertices(k.shape);
     corners.insert(corners.end(), k.extraCorners.begin(), k.extraCorners.end());
-    for (bool corrected : {false, true}) {
-        const DistanceField field = fieldOf(k.shape, frame, corrected);
+    for (Correction correction : {Correction::none, Correction::fieldOnly, Correction::withOutline}) {
+        const bool corrected = correction != Correction::none;
+        const DistanceField field = fieldOf(k.shape, frame, correction);
         for (int row = 0; row < k.height; ++row) {
             for (int col = 0; col < k.width; ++col) {
                 const Vec2 p = texelCentre(frame, col, row);
@@ -133,7 +148,7 @@ TEST_P(FieldTable, MedianIsOnTheTrueSide)
                 if (nearCorner && !corrected) continue;
                 const float* t = &field.texels[(std::size_t(row) * std::size_t(k.width) + std::size_t(col)) * 4];
                 EXPECT_EQ(median3(t[0], t[1], t[2]) > 0, expected > 0)
-                    << k.what << (corrected ? " corrected" : " uncorrected") << " at " << p.x << ", " << p.y;
+                    << k.what << " correction " << int(correction) << " at " << p.x << ", " << p.y;
             }
         }
     }
