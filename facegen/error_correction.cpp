@@ -46,12 +46,6 @@ constexpr float specksClearance = 0.5f;
 constexpr float ghostClearance = 0.25f;
 constexpr float ghostMedian = 0.04f;
 
-// With the outline at hand, a median whose side disagrees with the outline's
-// at a point this close to it (texels) only moves the drawn outline by that
-// much: too little to repair, and the channels near a sharp corner disagree
-// there on purpose.
-constexpr double drawnEdgeTolerance = 0.1;
-
 // A median and a true distance both closer to the edge value than this
 // (texels) do not disagree about the side: the texel lies on the outline.
 constexpr float onEdge = 0.02f;
@@ -78,10 +72,13 @@ static bool drawsFalseEdge(Referee& referee, double column, double row, float m,
     if (!wrongSide && !onEdgeValue) return false;
     const FieldFrame& f = *referee.frame;
     const Vec2 p{(column + 0.5) / f.scale - f.translate.x, (row + 0.5) / f.scale - f.translate.y};
+    // The outline's own distance decides. Closer to the outline than the
+    // ghost clearance a disagreement moves the drawn outline by less than
+    // that, and near a sharp corner the channels disagree with the true
+    // distance on purpose to keep the tip: repairing them would round it.
     const double d = signedDistanceToOutline(*referee.shape, p, referee.scratch) * f.scale;
-    if (std::fabs(d) <= drawnEdgeTolerance) return false;
-    if (insideValue(m) != (d >= 0)) return true;
-    return onEdgeValue && std::fabs(d) >= ghostClearance;
+    if (std::fabs(d) < ghostClearance) return false;
+    return insideValue(m) != (d >= 0) || onEdgeValue;
 }
 
 // True when the median of the channels, blended linearly from texel a at
