@@ -56,6 +56,7 @@ constexpr float onEdge = 0.02f;
 struct Referee {
     const Shape* shape = nullptr;       ///< the outline, or null when only the field is known
     const FieldFrame* frame = nullptr;  ///< where the field's texels lie on the outline
+    long queriesLeft = 0;               ///< distance queries the outline may still answer for this field
     std::vector<Crossing> scratch;      ///< working memory of the distance queries
 };
 
@@ -66,10 +67,15 @@ static bool drawsFalseEdge(Referee& referee, double column, double row, float m,
 {
     const bool wrongSide = insideValue(m) != inside;
     const bool onEdgeValue = std::fabs(m) < ghostMedian;
-    if (!referee.shape) {
-        return wrongSide || (m == 0 && clearance >= specksClearance) || (onEdgeValue && clearance >= ghostClearance);
-    }
+    const bool farEdge = (m == 0 && clearance >= specksClearance) || (onEdgeValue && clearance >= ghostClearance);
+    if (!referee.shape) return wrongSide || farEdge;
     if (!wrongSide && !onEdgeValue) return false;
+    // Each query costs about what one texel of the field cost. Real glyphs
+    // ask far fewer than one per texel; a hostile outline that would ask
+    // more is judged from the true distances alone, where they leave no
+    // doubt, so its work stays bounded.
+    if (referee.queriesLeft <= 0) return (wrongSide && clearance > 0) || farEdge;
+    --referee.queriesLeft;
     const FieldFrame& f = *referee.frame;
     const Vec2 p{(column + 0.5) / f.scale - f.translate.x, (row + 0.5) / f.scale - f.translate.y};
     // The outline's own distance decides. Closer to the outline than the
@@ -278,7 +284,11 @@ CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, co
     Referee withOutline;
     withOutline.shape = &shape;
     withOutline.frame = &frame;
-    return correct(field, withOutline);
+    const long allowed = long(field.width) * long(field.height);
+    withOutline.queriesLeft = allowed;
+    CorrectionCounts counts = correct(field, withOutline);
+    counts.outlineQueries = allowed - withOutline.queriesLeft;
+    return counts;
 }
 
 } // namespace facegen

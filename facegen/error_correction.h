@@ -11,6 +11,7 @@ namespace facegen {
 struct CorrectionCounts {
     int sideFixes = 0;          ///< texels whose median lay on the wrong side, set to the true distance
     int interpolationFixes = 0; ///< texels set to their median to remove a false edge between texels
+    long outlineQueries = 0;    ///< exact distances asked of the outline (never more than the field's texels)
 };
 
 /// Median of three values.
@@ -28,9 +29,10 @@ float median3(float a, float b, float c);
 CorrectionCounts correctFieldErrors(DistanceField& field);
 
 /// The same with the outline at hand (in the frame the field was made in):
-/// then texels close to the outline are checked too, by testing whether the
-/// fill changes between them. This removes the notches that overlapping
-/// contours leave where they join.
+/// then a suspect blend is judged by the outline's exact distance at that
+/// point, so texels near the outline are checked too and the channels that
+/// keep a corner sharp are left alone. At most one query per texel; beyond
+/// that the field's own true distances judge.
 CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, const FieldFrame& frame);
 
 } // namespace facegen

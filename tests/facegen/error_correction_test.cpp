@@ -1,5 +1,7 @@
 #include "facegen/error_correction.h"
 
+#include "tests/facegen/shape_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -61,5 +63,31 @@ TEST_P(CorrectionTable, RepairsOnlyFalseEdges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CorrectionTable, testing::ValuesIn(correctionCases));
+
+// With the outline at hand a suspect blend is judged by the outline itself,
+// but never with more distance queries than the field has texels: a field
+// whose every blend grazes the edge value far from the outline (what a
+// hostile font could make) is judged from its true distances once the
+// queries run out, and is still repaired.
+TEST(CorrectionWithOutline, AsksTheOutlineAtMostOncePerTexel)
+{
+    constexpr int side = 12;
+    DistanceField field;
+    field.width = side;
+    field.height = side;
+    for (int i = 0; i < side * side; ++i) {
+        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
+        field.texels.insert(field.texels.end(), {graze, -graze, -0.02f, -3.0f});
+    }
+    FieldFrame frame;
+    frame.width = side;
+    frame.height = side;
+    frame.translate = {100, 100};  // the outline lies far outside the field
+    const facegen::Shape shape = facegen_test::shapeOf({facegen_test::rectangle(0, 0, 4, 4)});
+    const CorrectionCounts counts = correctFieldErrors(field, shape, frame);
+    EXPECT_GT(counts.outlineQueries, 0);
+    EXPECT_LE(counts.outlineQueries, long(side) * side);
+    EXPECT_EQ(counts.interpolationFixes, side * side);
+}
 
 } // namespace
