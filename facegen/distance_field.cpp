@@ -101,6 +101,7 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     const std::size_t width = std::size_t(frame.width);
     std::vector<double> xs(width);
     for (std::size_t i = 0; i < width; ++i) xs[i] = texelCentre(frame, int(i), 0).x;
+    const std::vector<MonotonePiece> pieces = monotonePieces(shape);
     std::vector<int> total, perContour;
     std::vector<Crossing> scratch;
     std::vector<ContourDistance> samples(contours);
@@ -114,7 +115,7 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     }
     for (int row = 0; row < frame.height; ++row) {
         const double y = texelCentre(frame, 0, row).y;
-        rowWindings(shape, y, xs, total, perContour, scratch);
+        rowWindings(pieces, contours, y, xs, total, perContour, scratch);
         for (std::size_t i = 0; i < width; ++i) {
             const Vec2 p{xs[i], y};
             // The nearest counting contour gives all four values: channels

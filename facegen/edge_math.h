@@ -16,6 +16,23 @@ struct EdgeDistance {
 /// Point of the edge at parameter t (0 = start, 1 = end).
 Vec2 pointAt(const EdgeSegment& edge, double t);
 
+/// Height of the edge at t: the y of pointAt, worked out by the same
+/// operations so the two agree to the last bit, without the x.
+inline double heightAt(const EdgeSegment& edge, double t)
+{
+    const Vec2* p = edge.points;
+    const double u = 1 - t;
+    switch (edge.kind) {
+    case EdgeKind::line:
+        return u * p[0].y + t * p[1].y;
+    case EdgeKind::quadratic:
+        return (u * u) * p[0].y + (2 * u * t) * p[1].y + (t * t) * p[2].y;
+    case EdgeKind::cubic:
+        break;
+    }
+    return (u * u * u) * p[0].y + (3 * u * u * t) * p[1].y + (3 * u * t * t) * p[2].y + (t * t * t) * p[3].y;
+}
+
 /// First derivative at t.
 Vec2 derivativeAt(const EdgeSegment& edge, double t);
 
