@@ -1,52 +1,123 @@
 #include "facegen/contour_distance.h"
 
-#include "facegen/edge_math.h"
+#include "facegen/vector_math.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace facegen {
 
+// How far a worked-out distance may overshoot the true one (relative to the
+// edge's size and the distance): the roots of the nearest-point equation are
+// rounded. Cubics are refined from a few starts and may miss their nearest
+// point altogether, so their clearance comes from the box alone.
+constexpr double rootSlack = 1e-6;
+
+// An edge known to keep farther than a channel's nearest distance by this
+// much (relative) cannot win that channel, ties within isCloser's tolerance
+// included.
+constexpr double tieSlack = 1e-8;
+
+static double edgeSize(const EdgeBox& box)
+{
+    return (box.high.x - box.low.x) + (box.high.y - box.low.y);
+}
+
+static void prepareHint(const Contour& contour, NearestEdgeHint& hint)
+{
+    hint.boxes.clear();
+    for (const EdgeSegment& edge : contour.edges) hint.boxes.push_back(controlBox(edge));
+    hint.clearances.assign(contour.edges.size(), 0.0);
+}
+
+namespace {
+
+// The nearest edges found so far at one point, per channel and of any colour.
+struct NearestSoFar {
+    EdgeDistance channel[3];       ///< nearest edge feeding each channel
+    int channelEdge[3] = {-1, -1, -1};  ///< its index, -1 for none yet
+    EdgeDistance any;              ///< nearest edge of any colour
+    double farthest = 1e300;       ///< the farthest of the three channels' distances
+    double beyond[8];              ///< per edge colour, a clearance past which such an edge cannot win
+
+    NearestSoFar() { update(); }
+
+    // Refreshes the bounds after one of the distances changed. An edge can
+    // win only the channels it feeds and the true distance (never farther
+    // than they).
+    void update()
+    {
+        farthest = std::max({std::fabs(channel[0].distance), std::fabs(channel[1].distance),
+                             std::fabs(channel[2].distance)});
+        for (unsigned color = 0; color < 8; ++color) {
+            double reachable = std::fabs(any.distance);
+            for (int k = 0; k < 3; ++k) {
+                if (color & (1u << k)) reachable = std::max(reachable, std::fabs(channel[k].distance));
+            }
+            beyond[color] = reachable + tieSlack * (1 + reachable);
+        }
+    }
+};
+
+} // namespace
+
 ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint& hint)
 {
-    EdgeDistance best[3];
-    int bestEdge[3] = {-1, -1, -1};
-    EdgeDistance nearest;
+    if (hint.boxes.size() != contour.edges.size()) prepareHint(contour, hint);
+    // Distances change by at most the distance moved (rounded up here).
+    const double moved = length(p - hint.from) * (1 + 1e-9);
+    hint.from = p;
+    NearestSoFar found;
     const int count = int(contour.edges.size());
     auto visit = [&](int index) {
         const EdgeSegment& edge = contour.edges[std::size_t(index)];
-        // An edge whose control box is farther than every channel's current
-        // nearest edge cannot win any of them.
-        const double farthest = std::max({std::fabs(best[0].distance), std::fabs(best[1].distance),
-                                          std::fabs(best[2].distance)});
-        if (distanceLowerBound(edge, p) > farthest) return;
+        double& clearance = hint.clearances[std::size_t(index)];
+        clearance -= moved;
+        // An edge known to keep clearly farther than the nearest distances it
+        // could win is passed over; so is one whose control box is farther
+        // than every channel's current nearest edge.
+        const double beyond = found.beyond[edge.color];
+        if (clearance > beyond) return;
+        const EdgeBox& box = hint.boxes[std::size_t(index)];
+        const double boxGap = boxDistance(box, p);
+        clearance = std::max(clearance, boxGap);
+        if (boxGap > found.farthest || boxGap > beyond) return;
         const EdgeDistance d = signedDistance(edge, p);
-        if (isCloser(d, nearest)) nearest = d;
+        if (edge.kind != EdgeKind::cubic) {
+            const double reach = std::fabs(d.distance);
+            clearance = std::max(clearance, reach - rootSlack * (edgeSize(box) + reach));
+        }
+        bool changed = false;
+        if (isCloser(d, found.any)) {
+            found.any = d;
+            changed = true;
+        }
         for (int k = 0; k < 3; ++k) {
-            if ((edge.color & (1u << k)) && isCloser(d, best[k])) {
-                best[k] = d;
-                bestEdge[k] = index;
+            if ((edge.color & (1u << k)) && isCloser(d, found.channel[k])) {
+                found.channel[k] = d;
+                found.channelEdge[k] = index;
+                changed = true;
             }
         }
+        if (changed) found.update();
     };
-    int hinted[3];
-    int hintedCount = 0;
+    int hinted[3] = {-1, -1, -1};
     for (int k = 0; k < 3; ++k) {
         const int e = hint.edges[k];
-        if (e < 0 || e >= count || std::find(hinted, hinted + hintedCount, e) != hinted + hintedCount) continue;
-        hinted[hintedCount++] = e;
+        if (e < 0 || e >= count || e == hinted[0] || e == hinted[1]) continue;
+        hinted[k] = e;
         visit(e);
     }
     for (int e = 0; e < count; ++e) {
-        if (std::find(hinted, hinted + hintedCount, e) == hinted + hintedCount) visit(e);
+        if (e != hinted[0] && e != hinted[1] && e != hinted[2]) visit(e);
     }
     ContourDistance out;
-    out.trueDistance = nearest.distance;
+    out.trueDistance = found.any.distance;
     for (int k = 0; k < 3; ++k) {
-        hint.edges[k] = bestEdge[k];
-        out.channels[k] = bestEdge[k] >= 0
-                              ? pseudoDistance(contour.edges[std::size_t(bestEdge[k])], p, best[k])
-                              : nearest.distance;
+        const int e = found.channelEdge[k];
+        hint.edges[k] = e;
+        out.channels[k] = e >= 0 ? pseudoDistance(contour.edges[std::size_t(e)], p, found.channel[k])
+                                 : found.any.distance;
     }
     return out;
 }

@@ -2,7 +2,10 @@
 // Distances from one point to one coloured contour: per channel the
 // pseudo-distance to the nearest edge of that channel, and the true distance.
 
+#include "facegen/edge_math.h"
 #include "facegen/shape.h"
+
+#include <vector>
 
 namespace facegen {
 
@@ -13,15 +16,20 @@ struct ContourDistance {
     double trueDistance = 0;         ///< signed distance to the nearest edge of any colour
 };
 
-/// Which edges were nearest for each channel at the previous point; looking
-/// at them first lets most other edges be skipped at once, since neighbouring
-/// texels mostly share their nearest edges.
+/// What the previous point learned about one contour. Its nearest edges per
+/// channel are looked at first, and every edge's distance from it bounds the
+/// edge's distance from the next point: together they let most edges be
+/// skipped at once, since neighbouring texels mostly share their nearest
+/// edges and move away from the others by no more than the step between them.
 struct NearestEdgeHint {
-    int edges[3] = {-1, -1, -1};  ///< edge index per channel, -1 for none yet
+    int edges[3] = {-1, -1, -1};     ///< edge index per channel, -1 for none yet
+    std::vector<EdgeBox> boxes;      ///< control box of each edge, filled on first use
+    std::vector<double> clearances;  ///< per edge, a distance it is known to keep from `from`
+    Vec2 from;                       ///< the point the clearances hold for
 };
 
 /// Distances from `p` to a non-empty, coloured contour; `hint` is read and
-/// updated for the next point.
+/// updated for the next point, and must only ever be used with this contour.
 ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint& hint);
 
 } // namespace facegen

@@ -182,19 +182,22 @@ double pseudoDistance(const EdgeSegment& edge, Vec2 p, const EdgeDistance& close
     return closest.distance;
 }
 
-double distanceLowerBound(const EdgeSegment& edge, Vec2 p)
+EdgeBox controlBox(const EdgeSegment& edge)
 {
     const int n = pointCount(edge.kind);
-    double left = edge.points[0].x, right = left, bottom = edge.points[0].y, top = bottom;
+    EdgeBox box{edge.points[0], edge.points[0]};
     for (int i = 1; i < n; ++i) {
-        left = std::min(left, edge.points[i].x);
-        right = std::max(right, edge.points[i].x);
-        bottom = std::min(bottom, edge.points[i].y);
-        top = std::max(top, edge.points[i].y);
+        box.low.x = std::min(box.low.x, edge.points[i].x);
+        box.high.x = std::max(box.high.x, edge.points[i].x);
+        box.low.y = std::min(box.low.y, edge.points[i].y);
+        box.high.y = std::max(box.high.y, edge.points[i].y);
     }
-    const double dx = std::max({left - p.x, 0.0, p.x - right});
-    const double dy = std::max({bottom - p.y, 0.0, p.y - top});
-    return std::sqrt(dx * dx + dy * dy);
+    return box;
+}
+
+double distanceLowerBound(const EdgeSegment& edge, Vec2 p)
+{
+    return boxDistance(controlBox(edge), p);
 }
 
 // de Casteljau split of the edge at t into the part before and after.

@@ -4,6 +4,9 @@
 
 #include "facegen/shape.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace facegen {
 
 /// Where a point lies relative to one edge.
@@ -60,6 +63,24 @@ bool isCloser(const EdgeDistance& a, const EdgeDistance& b);
 /// to the tangent line there (never farther than the true distance). This is
 /// what keeps corners sharp when channels from different edges are combined.
 double pseudoDistance(const EdgeSegment& edge, Vec2 p, const EdgeDistance& closest);
+
+/// A box with sides along the axes.
+struct EdgeBox {
+    Vec2 low;   ///< least x and y
+    Vec2 high;  ///< greatest x and y
+};
+
+/// The box around the edge's control points, which holds the whole edge.
+EdgeBox controlBox(const EdgeSegment& edge);
+
+/// Distance from `p` to the box (0 inside it): a lower bound of the distance
+/// to anything in the box.
+inline double boxDistance(const EdgeBox& box, Vec2 p)
+{
+    const double dx = std::max({box.low.x - p.x, 0.0, p.x - box.high.x});
+    const double dy = std::max({box.low.y - p.y, 0.0, p.y - box.high.y});
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 /// Lower bound of the distance from `p` to any point of the edge (the
 /// distance to the box around its control points).
