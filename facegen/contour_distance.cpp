@@ -16,7 +16,7 @@ constexpr double rootSlack = 1e-6;
 // An edge known to keep farther than a channel's nearest distance by this
 // much (relative) cannot win that channel, ties within isCloser's tolerance
 // included.
-constexpr double tieSlack = 1e-8;
+constexpr double tieSlack = 1e-7;
 
 static double edgeSize(const EdgeBox& box)
 {
@@ -26,19 +26,24 @@ static double edgeSize(const EdgeBox& box)
 static void prepareHint(const Contour& contour, NearestEdgeHint& hint)
 {
     hint.boxes.clear();
-    for (const EdgeSegment& edge : contour.edges) hint.boxes.push_back(controlBox(edge));
-    hint.clearances.assign(contour.edges.size(), 0.0);
+    hint.colors.clear();
+    for (const EdgeSegment& edge : contour.edges) {
+        hint.boxes.push_back(controlBox(edge));
+        hint.colors.push_back(edge.color);
+    }
+    hint.reserves.assign(contour.edges.size(), 0.0);
+    hint.travelled = 0;
 }
 
 namespace {
 
 // The nearest edges found so far at one point, per channel and of any colour.
 struct NearestSoFar {
-    EdgeDistance channel[3];       ///< nearest edge feeding each channel
+    EdgeDistance channel[3];            ///< nearest edge feeding each channel
     int channelEdge[3] = {-1, -1, -1};  ///< its index, -1 for none yet
-    EdgeDistance any;              ///< nearest edge of any colour
-    double farthest = 1e300;       ///< the farthest of the three channels' distances
-    double beyond[8];              ///< per edge colour, a clearance past which such an edge cannot win
+    EdgeDistance any;                   ///< nearest edge of any colour
+    double farthest = 1e300;            ///< the farthest of the three channels' distances
+    double beyond[8] = {};              ///< per edge colour, a clearance past which such an edge cannot win
 
     NearestSoFar() { update(); }
 
@@ -47,15 +52,20 @@ struct NearestSoFar {
     // than they).
     void update()
     {
-        farthest = std::max({std::fabs(channel[0].distance), std::fabs(channel[1].distance),
-                             std::fabs(channel[2].distance)});
-        for (unsigned color = 0; color < 8; ++color) {
-            double reachable = std::fabs(any.distance);
-            for (int k = 0; k < 3; ++k) {
-                if (color & (1u << k)) reachable = std::max(reachable, std::fabs(channel[k].distance));
-            }
-            beyond[color] = reachable + tieSlack * (1 + reachable);
-        }
+        const double red = std::fabs(channel[0].distance);
+        const double green = std::fabs(channel[1].distance);
+        const double blue = std::fabs(channel[2].distance);
+        farthest = std::max({red, green, blue});
+        double reachable[8];
+        reachable[colorBlack] = std::fabs(any.distance);
+        reachable[colorRed] = std::max(reachable[colorBlack], red);
+        reachable[colorGreen] = std::max(reachable[colorBlack], green);
+        reachable[colorYellow] = std::max(reachable[colorRed], green);
+        reachable[colorBlue] = std::max(reachable[colorBlack], blue);
+        reachable[colorMagenta] = std::max(reachable[colorRed], blue);
+        reachable[colorCyan] = std::max(reachable[colorGreen], blue);
+        reachable[colorWhite] = std::max(reachable[colorYellow], blue);
+        for (int color = 0; color < 8; ++color) beyond[color] = reachable[color] + tieSlack * (1 + reachable[color]);
     }
 };
 
@@ -64,28 +74,29 @@ struct NearestSoFar {
 ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint& hint)
 {
     if (hint.boxes.size() != contour.edges.size()) prepareHint(contour, hint);
-    // Distances change by at most the distance moved (rounded up here).
-    const double moved = length(p - hint.from) * (1 + 1e-9);
+    // Distances change by at most the distance moved (rounded up here). An
+    // edge keeps `reserve - travelled` from the point.
+    hint.travelled += length(p - hint.from) * (1 + 1e-9);
     hint.from = p;
+    const double travelled = hint.travelled;
     NearestSoFar found;
     const int count = int(contour.edges.size());
     auto visit = [&](int index) {
         const EdgeSegment& edge = contour.edges[std::size_t(index)];
-        double& clearance = hint.clearances[std::size_t(index)];
-        clearance -= moved;
+        double& reserve = hint.reserves[std::size_t(index)];
         // An edge known to keep clearly farther than the nearest distances it
         // could win is passed over; so is one whose control box is farther
         // than every channel's current nearest edge.
-        const double beyond = found.beyond[edge.color];
-        if (clearance > beyond) return;
+        const double beyond = found.beyond[hint.colors[std::size_t(index)]];
+        if (reserve > beyond + travelled) return;
         const EdgeBox& box = hint.boxes[std::size_t(index)];
         const double boxGap = boxDistance(box, p);
-        clearance = std::max(clearance, boxGap);
+        reserve = std::max(reserve, boxGap + travelled);
         if (boxGap > found.farthest || boxGap > beyond) return;
         const EdgeDistance d = signedDistance(edge, p);
         if (edge.kind != EdgeKind::cubic) {
             const double reach = std::fabs(d.distance);
-            clearance = std::max(clearance, reach - rootSlack * (edgeSize(box) + reach));
+            reserve = std::max(reserve, reach - rootSlack * (edgeSize(box) + reach) + travelled);
         }
         bool changed = false;
         if (isCloser(d, found.any)) {

@@ -24,8 +24,10 @@ struct ContourDistance {
 struct NearestEdgeHint {
     int edges[3] = {-1, -1, -1};     ///< edge index per channel, -1 for none yet
     std::vector<EdgeBox> boxes;      ///< control box of each edge, filled on first use
-    std::vector<double> clearances;  ///< per edge, a distance it is known to keep from `from`
-    Vec2 from;                       ///< the point the clearances hold for
+    std::vector<EdgeColor> colors;   ///< colour of each edge, beside the boxes for a quick pass
+    std::vector<double> reserves;    ///< per edge, a distance it keeps from `from`, plus `travelled`
+    double travelled = 0;            ///< distance covered by all the points so far, rounded up
+    Vec2 from;                       ///< the latest point
 };
 
 /// Distances from `p` to a non-empty, coloured contour; `hint` is read and
