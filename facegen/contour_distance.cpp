@@ -38,10 +38,7 @@ static void prepareHint(const Contour& contour, NearestEdgeHint& hint)
 namespace {
 
 // The nearest edges found so far at one point, per channel and of any colour.
-struct NearestSoFar {
-    EdgeDistance channel[3];            ///< nearest edge feeding each channel
-    int channelEdge[3] = {-1, -1, -1};  ///< its index, -1 for none yet
-    EdgeDistance any;                   ///< nearest edge of any colour
+struct NearestSoFar : NearestEdges {
     double farthest = 1e300;            ///< the farthest of the three channels' distances
     double beyond[8] = {};              ///< per edge colour, a clearance past which such an edge cannot win
 
@@ -71,7 +68,7 @@ struct NearestSoFar {
 
 } // namespace
 
-ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint& hint)
+NearestEdges nearestEdges(const Contour& contour, Vec2 p, NearestEdgeHint& hint)
 {
     if (hint.boxes.size() != contour.edges.size()) prepareHint(contour, hint);
     // Distances change by at most the distance moved (rounded up here). An
@@ -90,9 +87,12 @@ ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint&
         const double beyond = found.beyond[hint.colors[std::size_t(index)]];
         if (reserve > beyond + travelled) return;
         const EdgeBox& box = hint.boxes[std::size_t(index)];
-        const double boxGap = boxDistance(box, p);
-        reserve = std::max(reserve, boxGap + travelled);
-        if (boxGap > found.farthest || boxGap > beyond) return;
+        const bool inBox = p.x >= box.low.x && p.x <= box.high.x && p.y >= box.low.y && p.y <= box.high.y;
+        if (!inBox) {
+            const double boxGap = boxDistance(box, p);
+            reserve = std::max(reserve, boxGap + travelled);
+            if (boxGap > found.farthest || boxGap > beyond) return;
+        }
         const EdgeDistance d = signedDistance(edge, p);
         if (edge.kind != EdgeKind::cubic) {
             const double reach = std::fabs(d.distance);
@@ -119,16 +119,26 @@ ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint&
         hinted[k] = e;
         visit(e);
     }
+    // Most edges are passed over on their clearance alone: that test is
+    // repeated here, where it costs no call.
+    const double* reserves = hint.reserves.data();
+    const EdgeColor* colors = hint.colors.data();
     for (int e = 0; e < count; ++e) {
+        if (reserves[e] > found.beyond[colors[e]] + travelled) continue;
         if (e != hinted[0] && e != hinted[1] && e != hinted[2]) visit(e);
     }
+    for (int k = 0; k < 3; ++k) hint.edges[k] = found.channelEdge[k];
+    return found;
+}
+
+ContourDistance contourDistance(const Contour& contour, Vec2 p, const NearestEdges& nearest)
+{
     ContourDistance out;
-    out.trueDistance = found.any.distance;
+    out.trueDistance = nearest.any.distance;
     for (int k = 0; k < 3; ++k) {
-        const int e = found.channelEdge[k];
-        hint.edges[k] = e;
-        out.channels[k] = e >= 0 ? pseudoDistance(contour.edges[std::size_t(e)], p, found.channel[k])
-                                 : found.any.distance;
+        const int e = nearest.channelEdge[k];
+        out.channels[k] = e >= 0 ? pseudoDistance(contour.edges[std::size_t(e)], p, nearest.channel[k])
+                                 : nearest.any.distance;
     }
     return out;
 }

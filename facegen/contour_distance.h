@@ -30,8 +30,21 @@ struct NearestEdgeHint {
     Vec2 from;                       ///< the latest point
 };
 
-/// Distances from `p` to a non-empty, coloured contour; `hint` is read and
-/// updated for the next point, and must only ever be used with this contour.
-ContourDistance contourDistance(const Contour& contour, Vec2 p, NearestEdgeHint& hint);
+/// The edges of one contour nearest to a point: per channel, and of any
+/// colour.
+struct NearestEdges {
+    EdgeDistance channel[3];            ///< nearest edge feeding each channel
+    int channelEdge[3] = {-1, -1, -1};  ///< its index, -1 for a channel no edge feeds
+    EdgeDistance any;                   ///< nearest edge of any colour, its distance the true one
+};
+
+/// The nearest edges of a non-empty, coloured contour to `p`; `hint` is read
+/// and updated for the next point, and must only ever be used with this
+/// contour.
+NearestEdges nearestEdges(const Contour& contour, Vec2 p, NearestEdgeHint& hint);
+
+/// Distances from `p` to the contour whose nearest edges to `p` are
+/// `nearest`. Only the contour a texel takes its values from needs them.
+ContourDistance contourDistance(const Contour& contour, Vec2 p, const NearestEdges& nearest);
 
 } // namespace facegen
