@@ -27,8 +27,10 @@ static void prepareHint(const Contour& contour, NearestEdgeHint& hint)
 {
     hint.boxes.clear();
     hint.colors.clear();
+    hint.constants.clear();
     for (const EdgeSegment& edge : contour.edges) {
         hint.boxes.push_back(controlBox(edge));
+        hint.constants.push_back(edgeConstants(edge));
         hint.colors.push_back(edge.color);
     }
     hint.reserves.assign(contour.edges.size(), 0.0);
@@ -93,7 +95,7 @@ NearestEdges nearestEdges(const Contour& contour, Vec2 p, NearestEdgeHint& hint)
             reserve = std::max(reserve, boxGap + travelled);
             if (boxGap > found.farthest || boxGap > beyond) return;
         }
-        const EdgeDistance d = signedDistance(edge, p);
+        const EdgeDistance d = signedDistance(edge, hint.constants[std::size_t(index)], p);
         if (edge.kind != EdgeKind::cubic) {
             const double reach = std::fabs(d.distance);
             reserve = std::max(reserve, reach - rootSlack * (edgeSize(box) + reach) + travelled);

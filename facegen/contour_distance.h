@@ -24,6 +24,7 @@ struct ContourDistance {
 struct NearestEdgeHint {
     int edges[3] = {-1, -1, -1};     ///< edge index per channel, -1 for none yet
     std::vector<EdgeBox> boxes;      ///< control box of each edge, filled on first use
+    std::vector<EdgeConstants> constants;  ///< constants of each edge, filled on first use
     std::vector<EdgeColor> colors;   ///< colour of each edge, beside the boxes for a quick pass
     std::vector<double> reserves;    ///< per edge, a distance it keeps from `from`, plus `travelled`
     double travelled = 0;            ///< distance covered by all the points so far, rounded up

@@ -66,17 +66,37 @@ bool isDegenerate(const EdgeSegment& edge)
     return true;
 }
 
-// Signed distance from p to the edge point q at t, with the tangent there
-// deciding the side.
-static EdgeDistance distanceAt(const EdgeSegment& edge, Vec2 p, double t, Vec2 q, double dist)
+// Signed distance from p to the edge point q at t, `dist` away, with the
+// tangent there deciding the side.
+static EdgeDistance distanceAt(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, double t, Vec2 q,
+                               double dist)
 {
     const Vec2 toPoint = p - q;
-    const Vec2 dir = normalized(directionAt(edge, t));
+    const Vec2 dir = t == 0   ? constants.startDirection
+                     : t == 1 ? constants.endDirection
+                              : normalized(directionAt(edge, t));
     EdgeDistance out;
     out.t = t;
     const double side = cross(dir, toPoint);
     out.distance = side >= 0 ? dist : -dist;
-    out.orthogonality = dist > 0 ? std::fabs(cross(dir, normalized(toPoint))) : 1;
+    // `dist` is the length of `toPoint`, worked out the same way.
+    out.orthogonality = dist > 0 ? std::fabs(cross(dir, Vec2{toPoint.x / dist, toPoint.y / dist})) : 1;
+    return out;
+}
+
+EdgeConstants edgeConstants(const EdgeSegment& edge)
+{
+    EdgeConstants out;
+    out.startDirection = normalized(directionAt(edge, 0));
+    out.endDirection = normalized(directionAt(edge, 1));
+    if (edge.kind == EdgeKind::quadratic) {
+        const Vec2* q = edge.points;
+        out.firstLeg = q[1] - q[0];
+        out.bend = q[2] - 2.0 * q[1] + q[0];
+        out.nearestCubic[0] = dot(out.bend, out.bend);
+        out.nearestCubic[1] = 3 * dot(out.firstLeg, out.bend);
+        out.nearestCubic[2] = 2 * dot(out.firstLeg, out.firstLeg);
+    }
     return out;
 }
 
@@ -90,7 +110,7 @@ bool isCloser(const EdgeDistance& a, const EdgeDistance& b)
     return a.orthogonality > b.orthogonality;
 }
 
-static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& best)
+static void consider(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, double t, EdgeDistance& best)
 {
     if (!(t >= 0 && t <= 1)) return;
     const Vec2 q = pointAt(edge, t);
@@ -98,7 +118,7 @@ static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& be
     // Only a candidate that can win needs its tangent and side worked out.
     const double db = std::fabs(best.distance);
     if (dist > db + 1e-9 * std::max(1.0, db)) return;
-    const EdgeDistance candidate = distanceAt(edge, p, t, q, dist);
+    const EdgeDistance candidate = distanceAt(edge, constants, p, t, q, dist);
     if (isCloser(candidate, best)) best = candidate;
 }
 
@@ -106,7 +126,7 @@ static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& be
 // cubic's closest point has no closed form worth its cost. The curve is
 // written as a t^3 + b t^2 + c t + d once, so each step costs a few
 // multiplications.
-static void refineCubic(const EdgeSegment& edge, Vec2 p, EdgeDistance& best)
+static void refineCubic(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, EdgeDistance& best)
 {
     const Vec2* q = edge.points;
     const Vec2 a = (q[3] - q[0]) + 3.0 * (q[1] - q[2]);
@@ -128,35 +148,39 @@ static void refineCubic(const EdgeSegment& edge, Vec2 p, EdgeDistance& best)
             if (next == t) break;
             t = next;
         }
-        consider(edge, p, t, best);
+        consider(edge, constants, p, t, best);
     }
 }
 
 EdgeDistance signedDistance(const EdgeSegment& edge, Vec2 p)
 {
+    return signedDistance(edge, edgeConstants(edge), p);
+}
+
+EdgeDistance signedDistance(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p)
+{
     EdgeDistance best;
-    consider(edge, p, 0, best);
-    consider(edge, p, 1, best);
+    consider(edge, constants, p, 0, best);
+    consider(edge, constants, p, 1, best);
     const Vec2* q = edge.points;
     switch (edge.kind) {
     case EdgeKind::line: {
         const Vec2 d = q[1] - q[0];
         const double len2 = dot(d, d);
-        if (len2 > 0) consider(edge, p, dot(p - q[0], d) / len2, best);
+        if (len2 > 0) consider(edge, constants, p, dot(p - q[0], d) / len2, best);
         break;
     }
     case EdgeKind::quadratic: {
         // (B(t) - p) . B'(t) = 0 is a cubic in t.
-        const Vec2 a = q[1] - q[0];
-        const Vec2 b = q[2] - 2.0 * q[1] + q[0];
         const Vec2 w = q[0] - p;
+        const double* lead = constants.nearestCubic;
         double roots[3];
-        const int n = solveCubic(dot(b, b), 3 * dot(a, b), 2 * dot(a, a) + dot(w, b), dot(w, a), roots);
-        for (int i = 0; i < n; ++i) consider(edge, p, roots[i], best);
+        const int n = solveCubic(lead[0], lead[1], lead[2] + dot(w, constants.bend), dot(w, constants.firstLeg), roots);
+        for (int i = 0; i < n; ++i) consider(edge, constants, p, roots[i], best);
         break;
     }
     case EdgeKind::cubic:
-        refineCubic(edge, p, best);
+        refineCubic(edge, constants, p, best);
         break;
     }
     return best;

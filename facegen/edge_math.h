@@ -47,11 +47,27 @@ Vec2 directionAt(const EdgeSegment& edge, double t);
 /// True when every point of the edge coincides (it draws nothing).
 bool isDegenerate(const EdgeSegment& edge);
 
+/// Values of an edge that its distance from every point needs, worked out
+/// once per edge.
+struct EdgeConstants {
+    Vec2 startDirection;  ///< normalized direction at the start (directionAt t = 0)
+    Vec2 endDirection;    ///< normalized direction at the end (directionAt t = 1)
+    Vec2 firstLeg;        ///< quadratic: control point less start
+    Vec2 bend;            ///< quadratic: end less twice the control point plus start
+    double nearestCubic[3] = {0, 0, 0};  ///< quadratic: the leading three coefficients of the nearest-point cubic
+};
+
+/// The constants of an edge.
+EdgeConstants edgeConstants(const EdgeSegment& edge);
+
 /// Closest point of the edge to `p` and the signed distance to it. At the
 /// ends the sign comes from the tangent there, so two edges meeting at a
 /// corner can disagree; `orthogonality` lets the caller prefer the edge the
 /// point faces squarely.
 EdgeDistance signedDistance(const EdgeSegment& edge, Vec2 p);
+
+/// The same, with the edge's constants at hand: the same result to the bit.
+EdgeDistance signedDistance(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p);
 
 /// True when `a` is nearer than `b`; at equal distances (a corner shared by
 /// two edges) the edge the point faces more squarely wins, since its sign is
