@@ -91,9 +91,18 @@ NearestEdges nearestEdges(const Contour& contour, Vec2 p, NearestEdgeHint& hint)
         const EdgeBox& box = hint.boxes[std::size_t(index)];
         const bool inBox = p.x >= box.low.x && p.x <= box.high.x && p.y >= box.low.y && p.y <= box.high.y;
         if (!inBox) {
-            const double boxGap = boxDistance(box, p);
-            reserve = std::max(reserve, boxGap + travelled);
-            if (boxGap > found.farthest || boxGap > beyond) return;
+            // The root is needed only when the box may decide: a box
+            // clearly nearer than both bounds (by its squared distance,
+            // with room for rounding) lets the edge through.
+            const double dx = std::max({box.low.x - p.x, 0.0, p.x - box.high.x});
+            const double dy = std::max({box.low.y - p.y, 0.0, p.y - box.high.y});
+            const double squared = dx * dx + dy * dy;
+            const double bound = std::min(found.farthest, beyond);
+            if (!(squared < bound * bound * (1 - 1e-12))) {
+                const double boxGap = std::sqrt(squared);
+                reserve = std::max(reserve, boxGap + travelled);
+                if (boxGap > found.farthest || boxGap > beyond) return;
+            }
         }
         const EdgeDistance d = signedDistance(edge, hint.constants[std::size_t(index)], p);
         if (edge.kind != EdgeKind::cubic) {

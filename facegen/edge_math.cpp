@@ -114,10 +114,16 @@ static void consider(const EdgeSegment& edge, const EdgeConstants& constants, Ve
 {
     if (!(t >= 0 && t <= 1)) return;
     const Vec2 q = pointAt(edge, t);
-    const double dist = length(p - q);
+    const Vec2 toPoint = p - q;
+    const double squared = dot(toPoint, toPoint);
     // Only a candidate that can win needs its tangent and side worked out.
+    // One clearly too far is known from its squared distance (the margin
+    // covers the rounding of the squares), without the root.
     const double db = std::fabs(best.distance);
-    if (dist > db + 1e-9 * std::max(1.0, db)) return;
+    const double reach = db + 1e-9 * std::max(1.0, db);
+    if (squared > reach * reach * (1 + 1e-12)) return;
+    const double dist = std::sqrt(squared);
+    if (dist > reach) return;
     const EdgeDistance candidate = distanceAt(edge, constants, p, t, q, dist);
     if (isCloser(candidate, best)) best = candidate;
 }
