@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace facegen {
 
@@ -17,6 +18,8 @@ constexpr double rootSlack = 1e-6;
 // much (relative) cannot win that channel, ties within isCloser's tolerance
 // included.
 constexpr double tieSlack = 1e-7;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 static double edgeSize(const EdgeBox& box)
 {
@@ -42,9 +45,9 @@ namespace {
 // The nearest edges found so far at one point, per channel and of any colour.
 struct NearestSoFar : NearestEdges {
     double farthest = 1e300;            ///< the farthest of the three channels' distances
-    double beyond[8] = {};              ///< per edge colour, a clearance past which such an edge cannot win
-
-    NearestSoFar() { update(); }
+    /// Per edge colour, a clearance past which such an edge cannot win
+    /// (none before any edge was looked at).
+    double beyond[8] = {infinity, infinity, infinity, infinity, infinity, infinity, infinity, infinity};
 
     // Refreshes the bounds after one of the distances changed. An edge can
     // win only the channels it feeds and the true distance (never farther

@@ -76,12 +76,16 @@ static ContourDistance facingFill(const ContourDistance& s, bool inside, double&
     return out;
 }
 
-// Lower bound of the distance from p to anything inside a box.
-static double boxLowerBound(Vec2 p, Vec2 low, Vec2 high)
+// True when the box is farther from p than `distance`. The square root is
+// taken only when the squared distances (with room for their rounding) do
+// not already tell.
+static bool boxFartherThan(Vec2 p, Vec2 low, Vec2 high, double distance)
 {
     const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
     const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
-    return std::sqrt(dx * dx + dy * dy);
+    const double squared = dx * dx + dy * dy;
+    if (squared < distance * distance * (1 - 1e-12)) return false;
+    return std::sqrt(squared) > distance;
 }
 
 void generateDistanceField(const Shape& shape, const FieldFrame& frame, DistanceField& field)
@@ -125,7 +129,7 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
             std::size_t best = contours;
             for (std::size_t c = 0; c < contours; ++c) {
                 if (!contourCounts(c, orientation, total[i], perContour, i, width)) continue;
-                if (best != contours && boxLowerBound(p, lows[c], highs[c]) > std::fabs(samples[best].any.distance)) {
+                if (best != contours && boxFartherThan(p, lows[c], highs[c], std::fabs(samples[best].any.distance))) {
                     continue;
                 }
                 samples[c] = nearestEdges(shape.contours[c], p, hints[c]);

@@ -8,21 +8,6 @@
 
 namespace facegen {
 
-Vec2 pointAt(const EdgeSegment& edge, double t)
-{
-    const Vec2* p = edge.points;
-    const double u = 1 - t;
-    switch (edge.kind) {
-    case EdgeKind::line:
-        return u * p[0] + t * p[1];
-    case EdgeKind::quadratic:
-        return (u * u) * p[0] + (2 * u * t) * p[1] + (t * t) * p[2];
-    case EdgeKind::cubic:
-        break;
-    }
-    return (u * u * u) * p[0] + (3 * u * u * t) * p[1] + (3 * u * t * t) * p[2] + (t * t * t) * p[3];
-}
-
 Vec2 derivativeAt(const EdgeSegment& edge, double t)
 {
     const Vec2* p = edge.points;

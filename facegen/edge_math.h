@@ -3,6 +3,7 @@
 // given point and the signed distances the field is made of.
 
 #include "facegen/shape.h"
+#include "facegen/vector_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,20 @@ struct EdgeDistance {
 };
 
 /// Point of the edge at parameter t (0 = start, 1 = end).
-Vec2 pointAt(const EdgeSegment& edge, double t);
+inline Vec2 pointAt(const EdgeSegment& edge, double t)
+{
+    const Vec2* p = edge.points;
+    const double u = 1 - t;
+    switch (edge.kind) {
+    case EdgeKind::line:
+        return u * p[0] + t * p[1];
+    case EdgeKind::quadratic:
+        return (u * u) * p[0] + (2 * u * t) * p[1] + (t * t) * p[2];
+    case EdgeKind::cubic:
+        break;
+    }
+    return (u * u * u) * p[0] + (3 * u * u * t) * p[1] + (3 * u * t * t) * p[2] + (t * t * t) * p[3];
+}
 
 /// Height of the edge at t: the y of pointAt, worked out by the same
 /// operations so the two agree to the last bit, without the x.
