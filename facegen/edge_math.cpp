@@ -85,16 +85,6 @@ EdgeConstants edgeConstants(const EdgeSegment& edge)
     return out;
 }
 
-bool isCloser(const EdgeDistance& a, const EdgeDistance& b)
-{
-    const double da = std::fabs(a.distance);
-    const double db = std::fabs(b.distance);
-    const double tolerance = 1e-9 * std::max(1.0, db);
-    if (da < db - tolerance) return true;
-    if (da > db + tolerance) return false;
-    return a.orthogonality > b.orthogonality;
-}
-
 static void consider(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, double t, EdgeDistance& best)
 {
     if (!(t >= 0 && t <= 1)) return;

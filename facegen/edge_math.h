@@ -86,7 +86,15 @@ EdgeDistance signedDistance(const EdgeSegment& edge, const EdgeConstants& consta
 /// True when `a` is nearer than `b`; at equal distances (a corner shared by
 /// two edges) the edge the point faces more squarely wins, since its sign is
 /// the one to trust.
-bool isCloser(const EdgeDistance& a, const EdgeDistance& b);
+inline bool isCloser(const EdgeDistance& a, const EdgeDistance& b)
+{
+    const double da = std::fabs(a.distance);
+    const double db = std::fabs(b.distance);
+    const double tolerance = 1e-9 * std::max(1.0, db);
+    if (da < db - tolerance) return true;
+    if (da > db + tolerance) return false;
+    return a.orthogonality > b.orthogonality;
+}
 
 /// The distance of `p` to the edge extended along its end tangents: where the
 /// closest point is an end and `p` lies beyond it, the perpendicular distance
