@@ -51,24 +51,29 @@ struct NearestSoFar : NearestEdges {
 
     // Refreshes the bounds after one of the distances changed. An edge can
     // win only the channels it feeds and the true distance (never farther
-    // than they).
+    // than they). The slack grows with the distance, so the slackened
+    // farthest of several is the farthest of their slackened values.
     void update()
     {
         const double red = std::fabs(channel[0].distance);
         const double green = std::fabs(channel[1].distance);
         const double blue = std::fabs(channel[2].distance);
         farthest = std::max({red, green, blue});
-        double reachable[8];
-        reachable[colorBlack] = std::fabs(any.distance);
-        reachable[colorRed] = std::max(reachable[colorBlack], red);
-        reachable[colorGreen] = std::max(reachable[colorBlack], green);
-        reachable[colorYellow] = std::max(reachable[colorRed], green);
-        reachable[colorBlue] = std::max(reachable[colorBlack], blue);
-        reachable[colorMagenta] = std::max(reachable[colorRed], blue);
-        reachable[colorCyan] = std::max(reachable[colorGreen], blue);
-        reachable[colorWhite] = std::max(reachable[colorYellow], blue);
-        for (int color = 0; color < 8; ++color) beyond[color] = reachable[color] + tieSlack * (1 + reachable[color]);
+        const double none = withSlack(std::fabs(any.distance));
+        const double r = std::max(none, withSlack(red));
+        const double g = std::max(none, withSlack(green));
+        const double b = std::max(none, withSlack(blue));
+        beyond[colorBlack] = none;
+        beyond[colorRed] = r;
+        beyond[colorGreen] = g;
+        beyond[colorYellow] = std::max(r, g);
+        beyond[colorBlue] = b;
+        beyond[colorMagenta] = std::max(r, b);
+        beyond[colorCyan] = std::max(g, b);
+        beyond[colorWhite] = std::max(beyond[colorYellow], b);
     }
+
+    static double withSlack(double distance) { return distance + tieSlack * (1 + distance); }
 };
 
 } // namespace
