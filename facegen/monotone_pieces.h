@@ -10,7 +10,7 @@
 
 namespace facegen {
 
-/// A part of one edge along which y only rises or only falls.
+/// A stretch of one edge along which y only rises or only falls.
 struct MonotonePiece {
     const EdgeSegment* edge = nullptr;  ///< the edge the piece is cut from (owned by the shape)
     double from = 0;                    ///< curve parameter where the piece starts
