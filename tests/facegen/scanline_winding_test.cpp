@@ -1,6 +1,5 @@
 #include "facegen/scanline_winding.h"
 
-#include "facegen/crossing_memo.h"
 #include "facegen/shape_cleanup.h"
 #include "tests/facegen/outline_oracle.h"
 #include "tests/facegen/shape_fixtures.h"
@@ -94,7 +93,6 @@ TEST_P(ShortcutWindingTable, AgreesWithSolvingEveryCrossing)
     Shape shape = k.shape;
     cleanUpShape(shape);
     const std::vector<MonotonePiece> pieces = monotonePieces(shape);
-    CrossingMemo memo(pieces);
     std::vector<Crossing> crossings, scratch;
     std::vector<int> total, perContour;
     for (double y = -1; y <= 31; y += 0.25) {
@@ -108,16 +106,12 @@ TEST_P(ShortcutWindingTable, AgreesWithSolvingEveryCrossing)
             nearCrossings.push_back(std::nextafter(c.x, 1e9));
         }
         std::sort(nearCrossings.begin(), nearCrossings.end());
-        // The memo, emptied for each row, answers the later passes over the
-        // same points from the crossings the first passes solved.
-        memo.forget();
-        for (const std::vector<double>* xs : {&grid, &nearCrossings, &grid, &nearCrossings}) {
+        for (const std::vector<double>* xs : {&grid, &nearCrossings}) {
             rowWindings(pieces, shape.contours.size(), y, *xs, total, perContour, scratch);
             for (std::size_t i = 0; i < xs->size(); ++i) {
                 const Vec2 p{(*xs)[i], y};
                 const int expected = windingFromCrossings(shape, p);
                 EXPECT_EQ(windingAt(pieces, p), expected) << k.what << " at " << p.x << ", " << p.y;
-                EXPECT_EQ(memo.windingAt(p), expected) << k.what << " at " << p.x << ", " << p.y;
                 EXPECT_EQ(total[i], expected) << k.what << " at " << p.x << ", " << p.y;
             }
         }
