@@ -21,7 +21,7 @@ static bool filled(int winding)
 
 // The contour standing in where none counts: the one holding the point most
 // deeply, or, outside all, the nearest.
-static std::size_t fallbackContour(const std::vector<ContourDistance>& samples, const std::vector<int>& perContour,
+static std::size_t fallbackContour(const std::vector<NearestEdges>& samples, const std::vector<int>& perContour,
                                    std::size_t column, std::size_t width)
 {
     std::size_t best = 0;
@@ -32,7 +32,7 @@ static std::size_t fallbackContour(const std::vector<ContourDistance>& samples, 
             if (holds) best = c;
             continue;
         }
-        const bool farther = std::fabs(samples[c].trueDistance) > std::fabs(samples[best].trueDistance);
+        const bool farther = std::fabs(samples[c].any.distance) > std::fabs(samples[best].any.distance);
         if (holds ? farther : !farther) best = c;
     }
     return best;
@@ -76,12 +76,16 @@ static ContourDistance facingFill(const ContourDistance& s, bool inside, double&
     return out;
 }
 
-// Lower bound of the distance from p to anything inside a box.
-static double boxLowerBound(Vec2 p, Vec2 low, Vec2 high)
+// True when the box is farther from p than `distance`. The square root is
+// taken only when the squared distances (with room for their rounding) do
+// not already tell.
+static bool boxFartherThan(Vec2 p, Vec2 low, Vec2 high, double distance)
 {
     const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
     const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
-    return std::sqrt(dx * dx + dy * dy);
+    const double squared = dx * dx + dy * dy;
+    if (squared < distance * distance * (1 - 1e-12)) return false;
+    return std::sqrt(squared) > distance;
 }
 
 void generateDistanceField(const Shape& shape, const FieldFrame& frame, DistanceField& field)
@@ -101,9 +105,10 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     const std::size_t width = std::size_t(frame.width);
     std::vector<double> xs(width);
     for (std::size_t i = 0; i < width; ++i) xs[i] = texelCentre(frame, int(i), 0).x;
+    const std::vector<MonotonePiece> pieces = monotonePieces(shape);
     std::vector<int> total, perContour;
     std::vector<Crossing> scratch;
-    std::vector<ContourDistance> samples(contours);
+    std::vector<NearestEdges> samples(contours);
     std::vector<NearestEdgeHint> hints(contours);
     std::vector<Vec2> lows(contours), highs(contours);
     std::vector<double> lastFlips(contours, 0.0);
@@ -114,7 +119,7 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
     }
     for (int row = 0; row < frame.height; ++row) {
         const double y = texelCentre(frame, 0, row).y;
-        rowWindings(shape, y, xs, total, perContour, scratch);
+        rowWindings(pieces, contours, y, xs, total, perContour, scratch);
         for (std::size_t i = 0; i < width; ++i) {
             const Vec2 p{xs[i], y};
             // The nearest counting contour gives all four values: channels
@@ -124,11 +129,11 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
             std::size_t best = contours;
             for (std::size_t c = 0; c < contours; ++c) {
                 if (!contourCounts(c, orientation, total[i], perContour, i, width)) continue;
-                if (best != contours && boxLowerBound(p, lows[c], highs[c]) > std::fabs(samples[best].trueDistance)) {
+                if (best != contours && boxFartherThan(p, lows[c], highs[c], std::fabs(samples[best].any.distance))) {
                     continue;
                 }
-                samples[c] = contourDistance(shape.contours[c], p, hints[c]);
-                if (best == contours || std::fabs(samples[c].trueDistance) < std::fabs(samples[best].trueDistance)) {
+                samples[c] = nearestEdges(shape.contours[c], p, hints[c]);
+                if (best == contours || std::fabs(samples[c].any.distance) < std::fabs(samples[best].any.distance)) {
                     best = c;
                 }
             }
@@ -136,10 +141,11 @@ void generateDistanceField(const Shape& shape, const FieldFrame& frame, Distance
                 // Deep inside an overlap no contour counts: the one holding
                 // the point most deeply stands in, its distance a lower bound
                 // of the real one.
-                for (std::size_t c = 0; c < contours; ++c) samples[c] = contourDistance(shape.contours[c], p, hints[c]);
+                for (std::size_t c = 0; c < contours; ++c) samples[c] = nearestEdges(shape.contours[c], p, hints[c]);
                 best = fallbackContour(samples, perContour, i, width);
             }
-            const ContourDistance d = facingFill(samples[best], filled(total[i]), lastFlips[best]);
+            const ContourDistance d = facingFill(contourDistance(shape.contours[best], p, samples[best]),
+                                                 filled(total[i]), lastFlips[best]);
             float* out = &field.texels[(std::size_t(row) * width + i) * 4];
             for (int k = 0; k < 3; ++k) out[k] = std::clamp(float(d.channels[k] * frame.scale), -limit, limit);
             out[3] = std::clamp(float(d.trueDistance * frame.scale), -limit, limit);

@@ -8,21 +8,6 @@
 
 namespace facegen {
 
-Vec2 pointAt(const EdgeSegment& edge, double t)
-{
-    const Vec2* p = edge.points;
-    const double u = 1 - t;
-    switch (edge.kind) {
-    case EdgeKind::line:
-        return u * p[0] + t * p[1];
-    case EdgeKind::quadratic:
-        return (u * u) * p[0] + (2 * u * t) * p[1] + (t * t) * p[2];
-    case EdgeKind::cubic:
-        break;
-    }
-    return (u * u * u) * p[0] + (3 * u * u * t) * p[1] + (3 * u * t * t) * p[2] + (t * t * t) * p[3];
-}
-
 Vec2 derivativeAt(const EdgeSegment& edge, double t)
 {
     const Vec2* p = edge.points;
@@ -66,39 +51,55 @@ bool isDegenerate(const EdgeSegment& edge)
     return true;
 }
 
-// Signed distance from p to the edge point q at t, with the tangent there
-// deciding the side.
-static EdgeDistance distanceAt(const EdgeSegment& edge, Vec2 p, double t, Vec2 q, double dist)
+// Signed distance from p to the edge point q at t, `dist` away, with the
+// tangent there deciding the side.
+static EdgeDistance distanceAt(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, double t, Vec2 q,
+                               double dist)
 {
     const Vec2 toPoint = p - q;
-    const Vec2 dir = normalized(directionAt(edge, t));
+    const Vec2 dir = t == 0   ? constants.startDirection
+                     : t == 1 ? constants.endDirection
+                              : normalized(directionAt(edge, t));
     EdgeDistance out;
     out.t = t;
     const double side = cross(dir, toPoint);
     out.distance = side >= 0 ? dist : -dist;
-    out.orthogonality = dist > 0 ? std::fabs(cross(dir, normalized(toPoint))) : 1;
+    // `dist` is the length of `toPoint`, worked out the same way.
+    out.orthogonality = dist > 0 ? std::fabs(cross(dir, Vec2{toPoint.x / dist, toPoint.y / dist})) : 1;
     return out;
 }
 
-bool isCloser(const EdgeDistance& a, const EdgeDistance& b)
+EdgeConstants edgeConstants(const EdgeSegment& edge)
 {
-    const double da = std::fabs(a.distance);
-    const double db = std::fabs(b.distance);
-    const double tolerance = 1e-9 * std::max(1.0, db);
-    if (da < db - tolerance) return true;
-    if (da > db + tolerance) return false;
-    return a.orthogonality > b.orthogonality;
+    EdgeConstants out;
+    out.startDirection = normalized(directionAt(edge, 0));
+    out.endDirection = normalized(directionAt(edge, 1));
+    if (edge.kind == EdgeKind::quadratic) {
+        const Vec2* q = edge.points;
+        out.firstLeg = q[1] - q[0];
+        out.bend = q[2] - 2.0 * q[1] + q[0];
+        out.nearestCubic[0] = dot(out.bend, out.bend);
+        out.nearestCubic[1] = 3 * dot(out.firstLeg, out.bend);
+        out.nearestCubic[2] = 2 * dot(out.firstLeg, out.firstLeg);
+    }
+    return out;
 }
 
-static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& best)
+static void consider(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, double t, EdgeDistance& best)
 {
     if (!(t >= 0 && t <= 1)) return;
     const Vec2 q = pointAt(edge, t);
-    const double dist = length(p - q);
+    const Vec2 toPoint = p - q;
+    const double squared = dot(toPoint, toPoint);
     // Only a candidate that can win needs its tangent and side worked out.
+    // One clearly too far is known from its squared distance (the margin
+    // covers the rounding of the squares), without the root.
     const double db = std::fabs(best.distance);
-    if (dist > db + 1e-9 * std::max(1.0, db)) return;
-    const EdgeDistance candidate = distanceAt(edge, p, t, q, dist);
+    const double reach = db + 1e-9 * std::max(1.0, db);
+    if (squared > reach * reach * (1 + 1e-12)) return;
+    const double dist = std::sqrt(squared);
+    if (dist > reach) return;
+    const EdgeDistance candidate = distanceAt(edge, constants, p, t, q, dist);
     if (isCloser(candidate, best)) best = candidate;
 }
 
@@ -106,7 +107,7 @@ static void consider(const EdgeSegment& edge, Vec2 p, double t, EdgeDistance& be
 // cubic's closest point has no closed form worth its cost. The curve is
 // written as a t^3 + b t^2 + c t + d once, so each step costs a few
 // multiplications.
-static void refineCubic(const EdgeSegment& edge, Vec2 p, EdgeDistance& best)
+static void refineCubic(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p, EdgeDistance& best)
 {
     const Vec2* q = edge.points;
     const Vec2 a = (q[3] - q[0]) + 3.0 * (q[1] - q[2]);
@@ -128,35 +129,39 @@ static void refineCubic(const EdgeSegment& edge, Vec2 p, EdgeDistance& best)
             if (next == t) break;
             t = next;
         }
-        consider(edge, p, t, best);
+        consider(edge, constants, p, t, best);
     }
 }
 
 EdgeDistance signedDistance(const EdgeSegment& edge, Vec2 p)
 {
+    return signedDistance(edge, edgeConstants(edge), p);
+}
+
+EdgeDistance signedDistance(const EdgeSegment& edge, const EdgeConstants& constants, Vec2 p)
+{
     EdgeDistance best;
-    consider(edge, p, 0, best);
-    consider(edge, p, 1, best);
+    consider(edge, constants, p, 0, best);
+    consider(edge, constants, p, 1, best);
     const Vec2* q = edge.points;
     switch (edge.kind) {
     case EdgeKind::line: {
         const Vec2 d = q[1] - q[0];
         const double len2 = dot(d, d);
-        if (len2 > 0) consider(edge, p, dot(p - q[0], d) / len2, best);
+        if (len2 > 0) consider(edge, constants, p, dot(p - q[0], d) / len2, best);
         break;
     }
     case EdgeKind::quadratic: {
         // (B(t) - p) . B'(t) = 0 is a cubic in t.
-        const Vec2 a = q[1] - q[0];
-        const Vec2 b = q[2] - 2.0 * q[1] + q[0];
         const Vec2 w = q[0] - p;
+        const double* lead = constants.nearestCubic;
         double roots[3];
-        const int n = solveCubic(dot(b, b), 3 * dot(a, b), 2 * dot(a, a) + dot(w, b), dot(w, a), roots);
-        for (int i = 0; i < n; ++i) consider(edge, p, roots[i], best);
+        const int n = solveCubic(lead[0], lead[1], lead[2] + dot(w, constants.bend), dot(w, constants.firstLeg), roots);
+        for (int i = 0; i < n; ++i) consider(edge, constants, p, roots[i], best);
         break;
     }
     case EdgeKind::cubic:
-        refineCubic(edge, p, best);
+        refineCubic(edge, constants, p, best);
         break;
     }
     return best;
@@ -182,19 +187,22 @@ double pseudoDistance(const EdgeSegment& edge, Vec2 p, const EdgeDistance& close
     return closest.distance;
 }
 
-double distanceLowerBound(const EdgeSegment& edge, Vec2 p)
+EdgeBox controlBox(const EdgeSegment& edge)
 {
     const int n = pointCount(edge.kind);
-    double left = edge.points[0].x, right = left, bottom = edge.points[0].y, top = bottom;
+    EdgeBox box{edge.points[0], edge.points[0]};
     for (int i = 1; i < n; ++i) {
-        left = std::min(left, edge.points[i].x);
-        right = std::max(right, edge.points[i].x);
-        bottom = std::min(bottom, edge.points[i].y);
-        top = std::max(top, edge.points[i].y);
+        box.low.x = std::min(box.low.x, edge.points[i].x);
+        box.high.x = std::max(box.high.x, edge.points[i].x);
+        box.low.y = std::min(box.low.y, edge.points[i].y);
+        box.high.y = std::max(box.high.y, edge.points[i].y);
     }
-    const double dx = std::max({left - p.x, 0.0, p.x - right});
-    const double dy = std::max({bottom - p.y, 0.0, p.y - top});
-    return std::sqrt(dx * dx + dy * dy);
+    return box;
+}
+
+double distanceLowerBound(const EdgeSegment& edge, Vec2 p)
+{
+    return boxDistance(controlBox(edge), p);
 }
 
 // de Casteljau split of the edge at t into the part before and after.

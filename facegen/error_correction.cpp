@@ -57,7 +57,7 @@ struct Referee {
     const Shape* shape = nullptr;       ///< the outline, or null when only the field is known
     const FieldFrame* frame = nullptr;  ///< where the field's texels lie on the outline
     long queriesLeft = 0;               ///< distance queries the outline may still answer for this field
-    std::vector<Crossing> scratch;      ///< working memory of the distance queries
+    PreparedOutline outline;            ///< the outline made ready for the queries
 };
 
 // Median `m` at texel coordinates (column, row) between texels on side
@@ -82,7 +82,7 @@ static bool drawsFalseEdge(Referee& referee, double column, double row, float m,
     // ghost clearance a disagreement moves the drawn outline by less than
     // that, and near a sharp corner the channels disagree with the true
     // distance on purpose to keep the tip: repairing them would round it.
-    const double d = signedDistanceToOutline(*referee.shape, p, referee.scratch) * f.scale;
+    const double d = signedDistanceToOutline(referee.outline, p) * f.scale;
     if (std::fabs(d) < ghostClearance) return false;
     return insideValue(m) != (d >= 0) || onEdgeValue;
 }
@@ -284,6 +284,7 @@ CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, co
     Referee withOutline;
     withOutline.shape = &shape;
     withOutline.frame = &frame;
+    withOutline.outline = prepareOutline(shape);
     const long allowed = long(field.width) * long(field.height);
     withOutline.queriesLeft = allowed;
     CorrectionCounts counts = correct(field, withOutline);

@@ -1,7 +1,5 @@
 #include "facegen/outline_distance.h"
 
-#include "facegen/edge_math.h"
-
 #include <cmath>
 
 namespace facegen {
@@ -21,6 +19,31 @@ double signedDistanceToOutline(const Shape& shape, Vec2 p, std::vector<Crossing>
         if (c.x > p.x) winding += c.direction;
     }
     return winding != 0 ? nearest : -nearest;
+}
+
+PreparedOutline prepareOutline(const Shape& shape)
+{
+    PreparedOutline out;
+    out.shape = &shape;
+    out.pieces = monotonePieces(shape);
+    for (const Contour& contour : shape.contours) {
+        for (const EdgeSegment& edge : contour.edges) out.constants.push_back(edgeConstants(edge));
+    }
+    return out;
+}
+
+double signedDistanceToOutline(const PreparedOutline& outline, Vec2 p)
+{
+    double nearest = 1e300;
+    std::size_t index = 0;
+    for (const Contour& contour : outline.shape->contours) {
+        for (const EdgeSegment& edge : contour.edges) {
+            const EdgeConstants& constants = outline.constants[index++];
+            if (distanceLowerBound(edge, p) >= nearest) continue;
+            nearest = std::min(nearest, std::fabs(signedDistance(edge, constants, p).distance));
+        }
+    }
+    return windingAt(outline.pieces, p) != 0 ? nearest : -nearest;
 }
 
 } // namespace facegen

@@ -4,6 +4,8 @@
 // make a field of, it referees the few places where the field's channels are
 // suspected of drawing something the outline does not have.
 
+#include "facegen/edge_math.h"
+#include "facegen/monotone_pieces.h"
 #include "facegen/scanline_winding.h"
 #include "facegen/shape.h"
 
@@ -16,5 +18,18 @@ namespace facegen {
 /// count too, so there the distance may be smaller than the true one.
 /// `scratch` is working memory kept between calls.
 double signedDistanceToOutline(const Shape& shape, Vec2 p, std::vector<Crossing>& scratch);
+
+/// An outline made ready for many distance queries.
+struct PreparedOutline {
+    const Shape* shape = nullptr;          ///< the outline (owned elsewhere, unchanged while this is used)
+    std::vector<MonotonePiece> pieces;     ///< its monotonePieces, for the winding
+    std::vector<EdgeConstants> constants;  ///< constants of every edge, contour after contour
+};
+
+/// `shape` made ready for many distance queries.
+PreparedOutline prepareOutline(const Shape& shape);
+
+/// signedDistanceToOutline for a prepared outline: the same value to the bit.
+double signedDistanceToOutline(const PreparedOutline& outline, Vec2 p);
 
 } // namespace facegen

@@ -1,80 +1,59 @@
 #include "facegen/scanline_winding.h"
 
-#include "facegen/edge_math.h"
-#include "facegen/polynomial_roots.h"
-
 #include <algorithm>
 
 namespace facegen {
 
-// Parameters in (0, 1) where the edge's y turns, ascending.
-static int verticalTurns(const EdgeSegment& e, double ts[2])
-{
-    double roots[2];
-    int n = 0;
-    const Vec2* p = e.points;
-    if (e.kind == EdgeKind::quadratic) {
-        n = solveQuadratic(0, p[0].y - 2 * p[1].y + p[2].y, p[1].y - p[0].y, roots);
-    } else if (e.kind == EdgeKind::cubic) {
-        n = solveQuadratic(-p[0].y + 3 * p[1].y - 3 * p[2].y + p[3].y, 2 * (p[0].y - 2 * p[1].y + p[2].y),
-                           p[1].y - p[0].y, roots);
-    }
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-        if (roots[i] > 0 && roots[i] < 1) ts[count++] = roots[i];
-    }
-    if (count == 2 && ts[0] > ts[1]) std::swap(ts[0], ts[1]);
-    return count;
-}
-
-// Parameter in [a, b] where the edge, monotone in y there, reaches height y.
-static double solveHeight(const EdgeSegment& e, double a, double b, double ya, double y)
-{
-    const bool rising = pointAt(e, b).y > ya;
-    for (int i = 0; i < 52; ++i) {
-        const double mid = 0.5 * (a + b);
-        if (mid == a || mid == b) break;
-        const bool below = pointAt(e, mid).y < y;
-        if (below == rising) {
-            a = mid;
-        } else {
-            b = mid;
-        }
-    }
-    return 0.5 * (a + b);
-}
-
 void rowCrossings(const Shape& shape, double y, std::vector<Crossing>& crossings)
 {
+    rowCrossings(monotonePieces(shape), y, crossings);
+}
+
+void rowCrossings(const std::vector<MonotonePiece>& pieces, double y, std::vector<Crossing>& crossings)
+{
     crossings.clear();
-    for (std::size_t c = 0; c < shape.contours.size(); ++c) {
-        for (const EdgeSegment& e : shape.contours[c].edges) {
-            double cuts[4] = {0};
-            const int turns = verticalTurns(e, cuts + 1);
-            cuts[turns + 1] = 1;
-            for (int k = 0; k <= turns; ++k) {
-                const double ta = cuts[k], tb = cuts[k + 1];
-                const double ya = pointAt(e, ta).y, yb = pointAt(e, tb).y;
-                if (ya == yb) continue;
-                if (!(std::min(ya, yb) <= y && y < std::max(ya, yb))) continue;
-                Crossing crossing;
-                crossing.x = pointAt(e, solveHeight(e, ta, tb, ya, y)).x;
-                crossing.direction = yb > ya ? 1 : -1;
-                crossing.contour = int(c);
-                crossings.push_back(crossing);
-            }
-        }
+    for (const MonotonePiece& piece : pieces) {
+        if (!crossesRow(piece, y)) continue;
+        Crossing crossing;
+        crossing.x = crossingX(piece, y);
+        crossing.direction = pieceDirection(piece);
+        crossing.contour = piece.contour;
+        crossings.push_back(crossing);
     }
 }
 
 void rowWindings(const Shape& shape, double y, const std::vector<double>& xs, std::vector<int>& total,
                  std::vector<int>& perContour, std::vector<Crossing>& scratch)
 {
+    rowWindings(monotonePieces(shape), shape.contours.size(), y, xs, total, perContour, scratch);
+}
+
+// Where a piece crosses the row, or a stand-in for it: only which of the
+// ascending `xs` lie left of the crossing matters, and when no x lies
+// within the piece's span, every point of the span answers alike.
+static double crossingOrStandIn(const MonotonePiece& piece, double y, const std::vector<double>& xs)
+{
+    const auto first = std::lower_bound(xs.begin(), xs.end(), piece.left);
+    if (first == xs.end() || *first > piece.right) return piece.left;
+    return crossingX(piece, y);
+}
+
+void rowWindings(const std::vector<MonotonePiece>& pieces, std::size_t contours, double y,
+                 const std::vector<double>& xs, std::vector<int>& total, std::vector<int>& perContour,
+                 std::vector<Crossing>& scratch)
+{
     const std::size_t width = xs.size();
-    const std::size_t contours = shape.contours.size();
     total.assign(width, 0);
     perContour.assign(contours * width, 0);
-    rowCrossings(shape, y, scratch);
+    scratch.clear();
+    for (const MonotonePiece& piece : pieces) {
+        if (!crossesRow(piece, y)) continue;
+        Crossing crossing;
+        crossing.x = crossingOrStandIn(piece, y, xs);
+        crossing.direction = pieceDirection(piece);
+        crossing.contour = piece.contour;
+        scratch.push_back(crossing);
+    }
     std::sort(scratch.begin(), scratch.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     // Winding at x counts the crossings to its right: walk from the right end.
     std::vector<int> running(contours, 0);
@@ -89,6 +68,18 @@ void rowWindings(const Shape& shape, double y, const std::vector<double>& xs, st
         total[i] = runningTotal;
         for (std::size_t c = 0; c < contours; ++c) perContour[c * width + i] = running[c];
     }
+}
+
+int windingAt(const std::vector<MonotonePiece>& pieces, Vec2 p)
+{
+    int winding = 0;
+    for (const MonotonePiece& piece : pieces) {
+        if (!crossesRow(piece, p.y)) continue;
+        // A piece wholly on one side of p needs no crossing worked out.
+        if (piece.right <= p.x) continue;
+        if (piece.left > p.x || crossingX(piece, p.y) > p.x) winding += pieceDirection(piece);
+    }
+    return winding;
 }
 
 } // namespace facegen

@@ -4,6 +4,7 @@
 // from the nearest edge, so overlapping and self-intersecting contours are
 // filled as a rasteriser fills them.
 
+#include "facegen/monotone_pieces.h"
 #include "facegen/shape.h"
 
 #include <vector>
@@ -23,10 +24,22 @@ struct Crossing {
 /// and its upper end above), so the counts stay consistent.
 void rowCrossings(const Shape& shape, double y, std::vector<Crossing>& crossings);
 
+/// The same for a shape already cut into monotonePieces.
+void rowCrossings(const std::vector<MonotonePiece>& pieces, double y, std::vector<Crossing>& crossings);
+
 /// Winding numbers at the points (x, y) for ascending `xs`: `total[i]` for
 /// the whole shape and `perContour[c * xs.size() + i]` for contour c alone.
 /// A positive winding is a counter-clockwise turn round the point.
 void rowWindings(const Shape& shape, double y, const std::vector<double>& xs, std::vector<int>& total,
                  std::vector<int>& perContour, std::vector<Crossing>& scratch);
+
+/// The same for a shape of `contours` contours already cut into
+/// monotonePieces.
+void rowWindings(const std::vector<MonotonePiece>& pieces, std::size_t contours, double y,
+                 const std::vector<double>& xs, std::vector<int>& total, std::vector<int>& perContour,
+                 std::vector<Crossing>& scratch);
+
+/// Winding number of the whole shape at `p`, from its monotonePieces.
+int windingAt(const std::vector<MonotonePiece>& pieces, Vec2 p);
 
 } // namespace facegen

@@ -19,10 +19,11 @@ static bool enclosesNothing(const Contour& contour)
 {
     Shape alone;
     alone.contours.push_back(contour);
+    const std::vector<MonotonePiece> pieces = monotonePieces(alone);
     std::vector<Crossing> crossings;
     for (const EdgeSegment& edge : contour.edges) {
         for (double t : {1.0 / 3.0, 2.0 / 3.0}) {
-            rowCrossings(alone, pointAt(edge, t).y, crossings);
+            rowCrossings(pieces, pointAt(edge, t).y, crossings);
             std::sort(crossings.begin(), crossings.end(),
                       [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
             int winding = 0;

@@ -31,9 +31,28 @@ const OutlineDistanceCase cases[] = {
 TEST(OutlineDistance, SignedByTheFillAndMeasuredToTheNearestEdge)
 {
     Shape shape = shapeOf({rectangle(0, 0, 20, 20), reversed(rectangle(8, 8, 12, 12)), rectangle(18, 18, 25, 25)});
+    const PreparedOutline prepared = prepareOutline(shape);
     std::vector<Crossing> scratch;
     for (const OutlineDistanceCase& c : cases) {
         EXPECT_NEAR(signedDistanceToOutline(shape, c.point, scratch), c.expected, 1e-9) << c.what;
+        EXPECT_NEAR(signedDistanceToOutline(prepared, c.point), c.expected, 1e-9) << c.what;
+    }
+}
+
+// The prepared outline answers to the bit what the plain one answers, on
+// curves and lines, on a grid that runs through vertices and along edges.
+TEST(OutlineDistance, PreparedOutlineGivesTheSameBits)
+{
+    Shape shape = shapeOf({quadraticCircle(10, 10, 10), reversed(quadraticCircle(10, 10, 5)), cubicBand(),
+                           rectangle(18, 18, 25, 25)});
+    const PreparedOutline prepared = prepareOutline(shape);
+    std::vector<Crossing> scratch;
+    for (double y = -3; y <= 33; y += 0.5) {
+        for (double x = -3; x <= 28; x += 0.5) {
+            const Vec2 p{x, y};
+            EXPECT_EQ(signedDistanceToOutline(prepared, p), signedDistanceToOutline(shape, p, scratch))
+                << "at " << x << ", " << y;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 using namespace facegen;
@@ -62,5 +64,60 @@ TEST_P(ScanlineWindingTable, AgreesWithPolygonWinding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScanlineWindingTable, testing::ValuesIn(windingCases));
+
+} // namespace
+
+namespace {
+
+// Winding at p counted from every crossing of its row, each one solved.
+int windingFromCrossings(const Shape& shape, Vec2 p)
+{
+    std::vector<Crossing> crossings;
+    rowCrossings(shape, p.y, crossings);
+    int winding = 0;
+    for (const Crossing& c : crossings) {
+        if (c.x > p.x) winding += c.direction;
+    }
+    return winding;
+}
+
+class ShortcutWindingTable : public testing::TestWithParam<WindingCase> {};
+
+// The winding paths that skip solving for crossings whose side is plain must
+// agree with solving every one: on a plain grid (where most crossings need
+// no solving) and at the crossings themselves and a hair either side of
+// them, where a wrong margin would show.
+TEST_P(ShortcutWindingTable, AgreesWithSolvingEveryCrossing)
+{
+    const WindingCase& k = GetParam();
+    Shape shape = k.shape;
+    cleanUpShape(shape);
+    const std::vector<MonotonePiece> pieces = monotonePieces(shape);
+    std::vector<Crossing> crossings, scratch;
+    std::vector<int> total, perContour;
+    for (double y = -1; y <= 31; y += 0.25) {
+        std::vector<double> grid;
+        for (double x = -2.25; x < 28; x += 0.5) grid.push_back(x);
+        std::vector<double> nearCrossings;
+        rowCrossings(shape, y, crossings);
+        for (const Crossing& c : crossings) {
+            nearCrossings.push_back(c.x);
+            nearCrossings.push_back(std::nextafter(c.x, -1e9));
+            nearCrossings.push_back(std::nextafter(c.x, 1e9));
+        }
+        std::sort(nearCrossings.begin(), nearCrossings.end());
+        for (const std::vector<double>* xs : {&grid, &nearCrossings}) {
+            rowWindings(pieces, shape.contours.size(), y, *xs, total, perContour, scratch);
+            for (std::size_t i = 0; i < xs->size(); ++i) {
+                const Vec2 p{(*xs)[i], y};
+                const int expected = windingFromCrossings(shape, p);
+                EXPECT_EQ(windingAt(pieces, p), expected) << k.what << " at " << p.x << ", " << p.y;
+                EXPECT_EQ(total[i], expected) << k.what << " at " << p.x << ", " << p.y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortcutWindingTable, testing::ValuesIn(windingCases));
 
 } // namespace
