@@ -11,6 +11,22 @@
 
 namespace facegen {
 
+// Where no edge lies buried inside another contour, every edge bounds the
+// ink, so each channel may come from the nearest edge of its colour anywhere
+// in the outline rather than from the nearest contour alone: the channels
+// then change smoothly where the nearest contour changes, as in a thin bar
+// between two counters, instead of jumping from one contour's colours to
+// another's. The field generator takes a contour's edges as a set, so one
+// contour holding them all gives that.
+static void poolEdges(Shape& shape)
+{
+    Contour pooled;
+    for (const Contour& contour : shape.contours) {
+        pooled.edges.insert(pooled.edges.end(), contour.edges.begin(), contour.edges.end());
+    }
+    shape.contours.assign(1, std::move(pooled));
+}
+
 bool makeGlyphField(Shape shape, double unitsPerEm, const FaceScale& face, GlyphField& glyph, std::string& error)
 {
     cleanUpShape(shape);
@@ -28,9 +44,10 @@ bool makeGlyphField(Shape shape, double unitsPerEm, const FaceScale& face, Glyph
     // than an eighth of a texel, which lies that close to it; merging may
     // take more edges, but never more than the work allowed.
     removeTurnBacks(shape, unitsPerEm / face.emTexels / 8);
-    mergeOverlaps(shape, unitsPerEm, std::size_t(maxGlyphWork / texels));
+    const OverlapMerge overlaps = mergeOverlaps(shape, unitsPerEm, std::size_t(maxGlyphWork / texels));
     // Runs between corners shorter than a texel cannot be drawn sharp.
     colorEdges(shape, defaultCornerSine, 1.0 / glyph.box.frame.scale);
+    if (overlaps != OverlapMerge::kept) poolEdges(shape);
     DistanceField field;
     generateDistanceField(shape, glyph.box.frame, field);
     correctFieldErrors(field, shape, glyph.box.frame);

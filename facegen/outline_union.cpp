@@ -194,15 +194,15 @@ static Contour lineContour(const GridPolygon& polygon)
     return contour;
 }
 
-bool mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges)
+OverlapMerge mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges)
 {
     std::vector<GridPolygon> traced;
-    if (!traceOnGrid(shape, unitsPerEm / 4096, maxMergedVertices, traced)) return false;
+    if (!traceOnGrid(shape, unitsPerEm / 4096, maxMergedVertices, traced)) return OverlapMerge::kept;
     PolygonPieces cut;
-    if (!cutAtCrossings(traced, maxMergedPieces, cut)) return false;
+    if (!cutAtCrossings(traced, maxMergedPieces, cut)) return OverlapMerge::kept;
     std::vector<PieceSides> sides(cut.pieces.size());
     for (std::size_t i = 0; i < cut.pieces.size(); ++i) {
-        if (!sidesOf(cut, i, sides[i])) return false;
+        if (!sidesOf(cut, i, sides[i])) return OverlapMerge::kept;
     }
     const double filled = filledArea(cut, sides, nonZero);
     double signedTotal = 0;
@@ -211,7 +211,7 @@ bool mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges)
     // both rules, but its signed area gives it away.
     const bool overlaps = std::fabs(filled - std::fabs(filledArea(cut, sides, odd))) > areaTolerance ||
                           std::fabs(filled - std::fabs(signedTotal)) > areaTolerance;
-    if (!overlaps) return false;
+    if (!overlaps) return OverlapMerge::none;
     std::vector<BoundaryPiece> boundary;
     for (std::size_t i = 0; i < cut.pieces.size(); ++i) {
         const bool left = nonZero(sides[i].left);
@@ -220,19 +220,19 @@ bool mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges)
         boundary.push_back(left ? BoundaryPiece{piece.from, piece.to} : BoundaryPiece{piece.to, piece.from});
     }
     std::vector<std::vector<std::size_t>> loops;
-    if (!linkLoops(cut.vertices, boundary, loops)) return false;
+    if (!linkLoops(cut.vertices, boundary, loops)) return OverlapMerge::kept;
     Shape merged;
     std::size_t edges = 0;
     for (const std::vector<std::size_t>& loop : loops) {
         const GridPolygon polygon = withoutStraightVertices(cut.vertices, loop);
         if (polygon.size() < 3) continue;
         edges += polygon.size();
-        if (edges > maxEdges) return false;
+        if (edges > maxEdges) return OverlapMerge::kept;
         merged.contours.push_back(lineContour(polygon));
     }
-    if (merged.contours.empty()) return false;
+    if (merged.contours.empty()) return OverlapMerge::kept;
     shape = std::move(merged);
-    return true;
+    return OverlapMerge::merged;
 }
 
 } // namespace facegen

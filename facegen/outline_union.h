@@ -17,13 +17,19 @@ namespace facegen {
 /// needs more keeps its overlaps.
 constexpr std::size_t maxMergedVertices = 6000;
 
+/// What mergeOverlaps found and did.
+enum class OverlapMerge {
+    none,    ///< no contours overlap; the outline is as it was
+    merged,  ///< contours overlapped; the outline now bounds the area they fill
+    kept,    ///< too large or too tangled to check or merge within the limits; the outline is as it was
+};
+
 /// When the outline's non-zero fill differs from its even-odd fill or from
 /// its signed area (contours that overlap, or one that crosses itself into
 /// a reversed loop), replaces it by line contours, counter-clockwise around
 /// the ink, bounding exactly the area the non-zero rule fills; curves are
-/// traced to about `unitsPerEm` / 4096. True when the outline was replaced.
-/// An outline that does not overlap, that would take more than `maxEdges`
-/// edges merged, or that cannot be merged cleanly is left as it was.
-bool mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges);
+/// traced to about `unitsPerEm` / 4096. An outline that would take more
+/// than `maxEdges` edges merged, or that cannot be merged cleanly, is kept.
+OverlapMerge mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges);
 
 } // namespace facegen
