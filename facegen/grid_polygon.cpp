@@ -16,7 +16,9 @@ static int chordCount(const EdgeSegment& edge, double tolerance)
     double span = 0;
     for (int i = 1; i < pointCount(edge.kind); ++i) span += length(edge.points[i] - edge.points[i - 1]);
     const double n = std::ceil(std::sqrt(span / (8 * tolerance)));
-    return n < 2 ? 2 : n > 1e6 ? 1000000 : int(n);
+    // Beyond any vertex limit (or not a number at all, for a hostile outline).
+    if (!(n <= 1e6)) return 1000000;
+    return n < 2 ? 2 : int(n);
 }
 
 static bool toGrid(Vec2 p, GridPoint& out)
