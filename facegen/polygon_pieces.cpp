@@ -84,9 +84,13 @@ static std::vector<Side> sidesOf(const std::vector<GridPolygon>& polygons)
     return sides;
 }
 
-// Every pair of sides whose boxes meet, found by sweeping across x.
-static void cutAllPairs(std::vector<Side>& sides)
+// Every pair of sides whose boxes meet, found by sweeping across x. False
+// as soon as the sides hold more than `maxCuts` cuts between them: a
+// hostile outline of many crossing sides would otherwise fill memory with
+// crossings before the pieces are counted.
+static bool cutAllPairs(std::vector<Side>& sides, std::size_t maxCuts)
 {
+    std::size_t cuts = 0;
     std::vector<std::size_t> order(sides.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sides[a].left < sides[b].left; });
@@ -95,9 +99,13 @@ static void cutAllPairs(std::vector<Side>& sides)
         for (std::size_t j = i + 1; j < order.size() && sides[order[j]].left <= s.right; ++j) {
             Side& t = sides[order[j]];
             if (t.bottom > s.top || t.top < s.bottom) continue;
+            const std::size_t before = s.cuts.size() + t.cuts.size();
             cutEachOther(s, t);
+            cuts += s.cuts.size() + t.cuts.size() - before;
+            if (cuts > maxCuts) return false;
         }
     }
+    return true;
 }
 
 static bool lessPoint(GridPoint a, GridPoint b)
@@ -122,7 +130,8 @@ bool cutAtCrossings(const std::vector<GridPolygon>& polygons, std::size_t maxPie
 {
     out = {};
     std::vector<Side> sides = sidesOf(polygons);
-    cutAllPairs(sides);
+    // Each cut adds a piece to its side (two sides share a crossing).
+    if (!cutAllPairs(sides, maxPieces)) return false;
     std::vector<std::vector<GridPoint>> chains;
     std::size_t pieceCount = 0;
     for (Side& side : sides) {

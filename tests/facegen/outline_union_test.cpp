@@ -156,7 +156,22 @@ Shape manySidesOverASquare(int sides)
     return shapeOf({ring, rectangle(10, 10, 40, 40)});
 }
 
+// A star of `points` sides round (0, 0), radius 20, each side joining
+// points almost opposite: every side crosses nearly every other.
+Shape crossingStar(int points)
+{
+    Contour star;
+    const int step = points / 2;
+    for (int i = 0; i < points; ++i) {
+        const double a0 = 2 * 3.14159265358979 * (i * step % points) / points;
+        const double a1 = 2 * 3.14159265358979 * ((i + 1) * step % points) / points;
+        star.edges.push_back(lineEdge({20 * std::cos(a0), 20 * std::sin(a0)}, {20 * std::cos(a1), 20 * std::sin(a1)}));
+    }
+    return shapeOf({star});
+}
+
 const LimitCase limitCases[] = {
+    {"more crossings than pieces allowed", crossingStar(301), noEdgeLimit},
     {"the merged outline would need more edges than allowed",
      shapeOf({rectangle(0, 0, 20, 20), rectangle(10, 10, 30, 30)}), 7},
     {"too many sides to trace", manySidesOverASquare(int(maxMergedVertices)), noEdgeLimit},
