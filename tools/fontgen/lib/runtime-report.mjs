@@ -130,7 +130,8 @@ export function writeRuntimeReport(results, hex) {
         "its own), so the merged outlines agree to the grid; where a merge would exceed facegen's limits (more " +
         "than 6000 traced vertices, or more edges than the glyph's work allows) facegen keeps the font's contours " +
         "and takes each texel's values from the nearest contour that bounds the ink there, which rounds the " +
-        "corners where two contours meet.");
+        "corners where two contours meet. Once no edge is buried, facegen takes each channel from the nearest " +
+        "edge of its colour anywhere in the outline, so a thin bar between two counters keeps smooth channels.");
     L.push("- **Mending.** The embedded atlases were mended texel by texel until the gate found no stray pixels; " +
         "a run-time face is drawn as built, so a speck left by its own correction stays (the \"after mending\" " +
         "column shows the gate could remove it).");
