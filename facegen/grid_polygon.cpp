@@ -30,12 +30,16 @@ static bool toGrid(Vec2 p, GridPoint& out)
     return true;
 }
 
-bool traceOnGrid(const Shape& shape, double tolerance, std::size_t maxVertices, std::vector<GridPolygon>& polygons)
+bool traceOnGrid(const Shape& shape, double tolerance, std::size_t maxVertices, std::vector<GridPolygon>& polygons,
+                 std::vector<std::vector<std::size_t>>& edgeOfSide)
 {
     polygons.clear();
+    edgeOfSide.clear();
     std::size_t total = 0;
+    std::size_t edgeNumber = 0;
     for (const Contour& contour : shape.contours) {
         GridPolygon polygon;
+        std::vector<std::size_t> sources;
         for (const EdgeSegment& edge : contour.edges) {
             const int n = chordCount(edge, tolerance);
             total += std::size_t(n);
@@ -43,11 +47,19 @@ bool traceOnGrid(const Shape& shape, double tolerance, std::size_t maxVertices, 
             for (int i = 0; i < n; ++i) {
                 GridPoint p;
                 if (!toGrid(pointAt(edge, double(i) / n), p)) return false;
-                if (polygon.empty() || polygon.back() != p) polygon.push_back(p);
+                if (!polygon.empty() && polygon.back() == p) continue;
+                polygon.push_back(p);
+                sources.push_back(edgeNumber);
             }
+            ++edgeNumber;
         }
-        while (polygon.size() > 1 && polygon.back() == polygon.front()) polygon.pop_back();
-        if (polygon.size() >= 3) polygons.push_back(std::move(polygon));
+        while (polygon.size() > 1 && polygon.back() == polygon.front()) {
+            polygon.pop_back();
+            sources.pop_back();
+        }
+        if (polygon.size() < 3) continue;
+        polygons.push_back(std::move(polygon));
+        edgeOfSide.push_back(std::move(sources));
     }
     return true;
 }

@@ -41,7 +41,11 @@ constexpr double maxGridCoordinate = 268435456.0;  // 2^28
 /// `tolerance` shape units at most; vertices rounded to the grid, repeated
 /// vertices dropped. False, leaving `polygons` incomplete, when the trace
 /// would take more than `maxVertices` vertices or leave the grid's range.
-bool traceOnGrid(const Shape& shape, double tolerance, std::size_t maxVertices, std::vector<GridPolygon>& polygons);
+/// `edgeOfSide` gets, per polygon, the edge each side was traced from
+/// (the side from vertex k to k + 1, the last one closing the polygon),
+/// edges numbered through the shape's contours in order.
+bool traceOnGrid(const Shape& shape, double tolerance, std::size_t maxVertices, std::vector<GridPolygon>& polygons,
+                 std::vector<std::vector<std::size_t>>& edgeOfSide);
 
 /// Twice the signed area of a polygon, grid steps squared (a sum too large
 /// for whole numbers on a hostile outline, hence floating point).

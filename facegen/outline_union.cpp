@@ -1,6 +1,7 @@
 #include "facegen/outline_union.h"
 
 #include "facegen/grid_polygon.h"
+#include "facegen/merged_contours.h"
 #include "facegen/polygon_pieces.h"
 
 #include <cmath>
@@ -14,12 +15,6 @@ namespace {
 struct PieceSides {
     int left = 0;   ///< winding just left of the piece
     int right = 0;  ///< winding just right of it
-};
-
-/// A piece of the merged outline, ink on its left.
-struct BoundaryPiece {
-    std::size_t from = 0;  ///< vertex it starts at
-    std::size_t to = 0;    ///< vertex it ends at
 };
 
 } // namespace
@@ -109,7 +104,7 @@ static double turnAngle(GridPoint a, GridPoint b, GridPoint c)
     return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
 }
 
-// Joins the boundary pieces into closed loops of vertex indices. Where
+// Joins the boundary pieces into closed loops, each the pieces' indices in order. Where
 // several pieces leave one vertex (two loops touching in a point) the one
 // bending furthest left is taken, which keeps touching loops apart. False
 // when a loop cannot be closed.
@@ -121,12 +116,11 @@ static bool linkLoops(const std::vector<GridPoint>& vertices, const std::vector<
     std::vector<bool> used(pieces.size(), false);
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (used[first]) continue;
-        std::vector<std::size_t> loop{pieces[first].from};
+        std::vector<std::size_t> loop{first};
         std::size_t current = first;
         used[current] = true;
-        while (pieces[current].to != loop.front()) {
+        while (pieces[current].to != pieces[first].from) {
             const std::size_t at = pieces[current].to;
-            loop.push_back(at);
             std::size_t best = pieces.size();
             double bestAngle = -10;
             for (std::size_t candidate : leaving[at]) {
@@ -141,63 +135,18 @@ static bool linkLoops(const std::vector<GridPoint>& vertices, const std::vector<
             if (best == pieces.size()) return false;
             current = best;
             used[current] = true;
+            loop.push_back(current);
         }
         loops.push_back(std::move(loop));
     }
     return true;
 }
 
-static bool runsStraightOn(GridPoint a, GridPoint b, GridPoint c)
-{
-    return orientation(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) > 0;
-}
-
-// The loop's vertices without those where it runs straight on: sides cut at
-// a crossing that the merge buried are whole again.
-static GridPolygon withoutStraightVertices(const std::vector<GridPoint>& vertices, const std::vector<std::size_t>& loop)
-{
-    GridPolygon polygon;
-    for (std::size_t index : loop) {
-        const GridPoint p = vertices[index];
-        while (polygon.size() >= 2 && runsStraightOn(polygon[polygon.size() - 2], polygon.back(), p)) {
-            polygon.pop_back();
-        }
-        polygon.push_back(p);
-    }
-    // Where the loop closes, the last and first vertices are looked at too.
-    bool changed = true;
-    while (changed && polygon.size() >= 3) {
-        changed = false;
-        const std::size_t n = polygon.size();
-        if (runsStraightOn(polygon[n - 2], polygon[n - 1], polygon[0])) {
-            polygon.pop_back();
-            changed = true;
-        } else if (runsStraightOn(polygon[n - 1], polygon[0], polygon[1])) {
-            polygon.erase(polygon.begin());
-            changed = true;
-        }
-    }
-    return polygon;
-}
-
-static Vec2 fromGrid(GridPoint p)
-{
-    return {double(p.x) / gridStepsPerUnit, double(p.y) / gridStepsPerUnit};
-}
-
-static Contour lineContour(const GridPolygon& polygon)
-{
-    Contour contour;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        contour.edges.push_back(lineEdge(fromGrid(polygon[i]), fromGrid(polygon[(i + 1) % polygon.size()])));
-    }
-    return contour;
-}
-
 OverlapMerge mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges)
 {
     std::vector<GridPolygon> traced;
-    if (!traceOnGrid(shape, unitsPerEm / 4096, maxMergedVertices, traced)) return OverlapMerge::kept;
+    std::vector<std::vector<std::size_t>> edgeOfSide;
+    if (!traceOnGrid(shape, unitsPerEm / 4096, maxMergedVertices, traced, edgeOfSide)) return OverlapMerge::kept;
     PolygonPieces cut;
     if (!cutAtCrossings(traced, maxMergedPieces, cut)) return OverlapMerge::kept;
     std::vector<PieceSides> sides(cut.pieces.size());
@@ -217,19 +166,13 @@ OverlapMerge mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges
         const bool left = nonZero(sides[i].left);
         if (left == nonZero(sides[i].right)) continue;
         const PolygonPiece& piece = cut.pieces[i];
-        boundary.push_back(left ? BoundaryPiece{piece.from, piece.to} : BoundaryPiece{piece.to, piece.from});
+        boundary.push_back(left ? BoundaryPiece{piece.from, piece.to, i} : BoundaryPiece{piece.to, piece.from, i});
     }
     std::vector<std::vector<std::size_t>> loops;
     if (!linkLoops(cut.vertices, boundary, loops)) return OverlapMerge::kept;
     Shape merged;
-    std::size_t edges = 0;
-    for (const std::vector<std::size_t>& loop : loops) {
-        const GridPolygon polygon = withoutStraightVertices(cut.vertices, loop);
-        if (polygon.size() < 3) continue;
-        edges += polygon.size();
-        if (edges > maxEdges) return OverlapMerge::kept;
-        merged.contours.push_back(lineContour(polygon));
-    }
+    const MergedLoops found{&shape, &traced, &edgeOfSide, &cut, &boundary, &loops};
+    if (!contoursOfLoops(found, maxEdges, merged)) return OverlapMerge::kept;
     if (merged.contours.empty()) return OverlapMerge::kept;
     shape = std::move(merged);
     return OverlapMerge::merged;

@@ -73,7 +73,6 @@ static std::vector<Side> sidesOf(const std::vector<GridPolygon>& polygons)
             Side side;
             side.start = polygon[i];
             side.end = polygon[(i + 1) % polygon.size()];
-            if (side.start == side.end) continue;
             side.left = std::min(side.start.x, side.end.x);
             side.right = std::max(side.start.x, side.end.x);
             side.bottom = std::min(side.start.y, side.end.y);
@@ -165,6 +164,20 @@ bool cutAtCrossings(const std::vector<GridPolygon>& polygons, std::size_t maxPie
         }
         // Drawn there and back as often: the winding is the same on both sides.
         if (piece.drawn != 0) out.pieces.push_back(piece);
+    }
+    for (const std::vector<GridPoint>& chain : chains) {
+        out.wholeSides.push_back(notWhole);
+        if (chain.size() != 2) continue;
+        const std::size_t a = indexOf(chain[0]), b = indexOf(chain[1]);
+        const PolygonPiece key{std::min(a, b), std::max(a, b), 0};
+        const auto found = std::lower_bound(out.pieces.begin(), out.pieces.end(), key,
+                                            [](const PolygonPiece& x, const PolygonPiece& y) {
+                                                return x.from != y.from ? x.from < y.from : x.to < y.to;
+                                            });
+        if (found != out.pieces.end() && found->from == key.from && found->to == key.to &&
+            (found->drawn == 1 || found->drawn == -1)) {
+            out.wholeSides.back() = std::size_t(found - out.pieces.begin());
+        }
     }
     return true;
 }

@@ -19,10 +19,14 @@ struct PolygonPiece {
     int drawn = 0;         ///< times drawn from `from` to `to`, less times drawn the other way
 };
 
+/// Marks a side that was cut or drawn over by another.
+constexpr std::size_t notWhole = std::size_t(-1);
+
 /// The cut polygons: their distinct vertices and the pieces joining them.
 struct PolygonPieces {
     std::vector<GridPoint> vertices;    ///< each vertex once
     std::vector<PolygonPiece> pieces;   ///< each stretch once, `from` < `to`
+    std::vector<std::size_t> wholeSides;  ///< per polygon side in order, the piece it became when left whole and drawn once, else notWhole
 };
 
 /// Cuts the polygons' sides at every crossing (rounded to the grid) and at

@@ -47,6 +47,7 @@ struct MergeCase {
     OverlapMerge expected;
     std::size_t contours;  // after merging
     double area;           // filled area after merging; 0: not checked (curves)
+    std::size_t curves;    // curves of the font that come through a merge whole
 };
 
 void PrintTo(const MergeCase& k, std::ostream* out)
@@ -56,30 +57,33 @@ void PrintTo(const MergeCase& k, std::ostream* out)
 
 const MergeCase mergeCases[] = {
     {"two squares overlapping at a corner", shapeOf({rectangle(0, 0, 20, 20), rectangle(10, 10, 30, 30)}),
-     OverlapMerge::merged, 1, 700},
+     OverlapMerge::merged, 1, 700, 0},
     {"a plus sign of two bars", shapeOf({rectangle(0, 10, 30, 20), rectangle(10, 0, 20, 30)}), OverlapMerge::merged,
-     1, 500},
+     1, 500, 0},
     {"a square drawn twice", shapeOf({rectangle(0, 0, 20, 20), rectangle(0, 0, 20, 20)}), OverlapMerge::merged, 1,
-     400},
+     400, 0},
     {"a square inside another drawn the same way", shapeOf({rectangle(0, 0, 30, 30), rectangle(10, 10, 20, 20)}),
-     OverlapMerge::merged, 1, 900},
+     OverlapMerge::merged, 1, 900, 0},
     {"two squares drawn opposite ways cancel where they overlap",
-     shapeOf({rectangle(0, 0, 20, 20), reversed(rectangle(10, 10, 30, 30))}), OverlapMerge::merged, 2, 600},
-    {"a bow tie crossing itself", shapeOf({bowTie()}), OverlapMerge::merged, 2, 200},
+     shapeOf({rectangle(0, 0, 20, 20), reversed(rectangle(10, 10, 30, 30))}), OverlapMerge::merged, 2, 600, 0},
+    {"a bow tie crossing itself", shapeOf({bowTie()}), OverlapMerge::merged, 2, 200, 0},
     {"a bar overlapping a square and sharing stretches of its sides",
      shapeOf({rectangle(0, 0, 20, 20), rectangle(15, 5, 40, 15), rectangle(15, 0, 20, 20)}), OverlapMerge::merged, 1,
-     600},
+     600, 0},
     {"a bar touching a square without overlapping", shapeOf({rectangle(0, 0, 20, 20), rectangle(20, 5, 40, 15)}),
-     OverlapMerge::none, 2, 600},
+     OverlapMerge::none, 2, 600, 0},
     {"a circle over a square's corner", shapeOf({rectangle(0, 0, 20, 20), quadraticCircle(20, 20, 8)}),
-     OverlapMerge::merged, 1, 0},
+     OverlapMerge::merged, 1, 0, 6},
+    {"the same drawn clockwise: the curves come back reversed",
+     shapeOf({reversed(rectangle(0, 0, 20, 20)), reversed(quadraticCircle(20, 20, 8))}), OverlapMerge::merged, 1, 0,
+     6},
     {"a ring", shapeOf({quadraticCircle(12, 12, 12), reversed(quadraticCircle(12, 12, 6))}), OverlapMerge::none, 2,
-     0},
-    {"two squares apart", shapeOf({rectangle(0, 0, 10, 10), rectangle(20, 0, 30, 10)}), OverlapMerge::none, 2, 200},
-    {"a letter drawn clockwise", shapeOf({reversed(rectangle(0, 0, 10, 20))}), OverlapMerge::none, 1, -200},
+     0, 0},
+    {"two squares apart", shapeOf({rectangle(0, 0, 10, 10), rectangle(20, 0, 30, 10)}), OverlapMerge::none, 2, 200, 0},
+    {"a letter drawn clockwise", shapeOf({reversed(rectangle(0, 0, 10, 20))}), OverlapMerge::none, 1, -200, 0},
     {"a notch whose sides touch without crossing",
      shapeOf({polygon({{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 10}, {10, 20}, {0, 20}})}), OverlapMerge::none, 1,
-     400},
+     400, 0},
 };
 
 class MergeTable : public testing::TestWithParam<MergeCase> {};
@@ -96,15 +100,17 @@ TEST_P(MergeTable, FillsWhatTheNonZeroRuleFilled)
         EXPECT_NEAR(totalSignedArea(shape), k.area, 1e-6);
     }
     if (k.expected == OverlapMerge::merged) {
+        std::size_t curves = 0;
         for (const Contour& contour : shape.contours) {
-            // Each loop goes counter-clockwise round ink of its own, closed, of lines only.
+            // Each loop goes counter-clockwise round ink of its own, closed.
             EXPECT_GT(signedArea(contour), 0);
             for (std::size_t i = 0; i < contour.edges.size(); ++i) {
-                EXPECT_EQ(contour.edges[i].kind, EdgeKind::line);
+                if (contour.edges[i].kind != EdgeKind::line) ++curves;
                 const Vec2 next = contour.edges[(i + 1) % contour.edges.size()].points[0];
                 EXPECT_TRUE(samePoint(endPoint(contour.edges[i]), next));
             }
         }
+        EXPECT_EQ(curves, k.curves);
     } else {
         for (std::size_t c = 0; c < shape.contours.size(); ++c) {
             ASSERT_EQ(shape.contours[c].edges.size(), before.contours[c].edges.size());
