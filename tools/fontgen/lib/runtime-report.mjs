@@ -127,7 +127,8 @@ export function writeRuntimeReport(results, hex) {
         "before making its field (fonts/REPORT.md lists the glyphs the generator merged): the contours are traced " +
         "as polylines to 1/4096 em on a grid of 1/64 font unit and replaced by the outline of the area the non-zero " +
         "rule fills. The merge itself is each one's own (the generator's uses a polygon clipping library, facegen " +
-        "its own), so the merged outlines agree to the grid; where a merge would exceed facegen's limits (more " +
+        "its own), so the merged outlines agree to the grid, except that facegen puts back as curves the font's " +
+        "curves that no other contour cut or covered (they lie within 1/4096 em of the polylines); where a merge would exceed facegen's limits (more " +
         "than 6000 traced vertices, or more edges than the glyph's work allows) facegen keeps the font's contours " +
         "and takes each texel's values from the nearest contour that bounds the ink there, which rounds the " +
         "corners where two contours meet. Once no edge is buried, facegen takes each channel from the nearest " +
