@@ -107,10 +107,9 @@ export function writeRuntimeReport(results, hex) {
 
     L.push("## Glyphs worse at run time", "");
     L.push("Each with its stray pixels and coverage error per edge pixel, embedded → run-time. Marked: " +
-        "*overlaps*, glyphs whose contours overlap, which the generator merges into one outline before making the " +
-        "field while facegen takes each point's values from the nearest contour that bounds the ink there (so the " +
-        "corners where two contours meet come out rounded); *turn-backs*, glyphs the generator rids of tracing " +
-        "zigzags first (see fonts/REPORT.md).", "");
+        "*overlaps*, glyphs whose contours overlap, which both generators merge into one outline traced as fine " +
+        "polylines before making the field; *turn-backs*, glyphs both rid of tracing zigzags first " +
+        "(see fonts/REPORT.md).", "");
     for (const r of results) {
         const worse = r.compared.filter(runtimeWorse);
         const marks = (cp) => [(r.overlapsResolved ?? []).includes(cp) ? "*overlaps*" : null,
@@ -124,11 +123,16 @@ export function writeRuntimeReport(results, hex) {
     L.push("", `${allWorse.length} glyphs in all, ${overlapping} of them with overlapping contours.`, "");
 
     L.push("## Why the two still differ", "");
-    L.push("- **Overlapping contours.** The generator merges a glyph's overlapping contours into one outline " +
-        "before making its field (fonts/REPORT.md lists the glyphs). facegen keeps the font's contours and, at each " +
-        "texel, takes all four values from the nearest contour that bounds the ink there, so where two contours " +
-        "cross (the bar of Ø through its ring, the join in æ, a horn on a vowel) the corner comes out rounded. " +
-        "These glyphs carry most of the remaining coverage error.");
+    L.push("- **Overlapping contours.** Both generators merge a glyph's overlapping contours into one outline " +
+        "before making its field (fonts/REPORT.md lists the glyphs the generator merged): the contours are traced " +
+        "as polylines to 1/4096 em on a grid of 1/64 font unit and replaced by the outline of the area the non-zero " +
+        "rule fills. The merge itself is each one's own (the generator's uses a polygon clipping library, facegen " +
+        "its own), so the merged outlines agree to the grid, except that facegen puts back as curves the font's " +
+        "curves that no other contour cut or covered (they lie within 1/4096 em of the polylines); where a merge would exceed facegen's limits (more " +
+        "than 6000 traced vertices, or more edges than the glyph's work allows) facegen keeps the font's contours " +
+        "and takes each texel's values from the nearest contour that bounds the ink there, which rounds the " +
+        "corners where two contours meet. Once no edge is buried, facegen takes each channel from the nearest " +
+        "edge of its colour anywhere in the outline, so a thin bar between two counters keeps smooth channels.");
     L.push("- **Mending.** The embedded atlases were mended texel by texel until the gate found no stray pixels; " +
         "a run-time face is drawn as built, so a speck left by its own correction stays (the \"after mending\" " +
         "column shows the gate could remove it).");
