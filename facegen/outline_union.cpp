@@ -4,6 +4,7 @@
 #include "facegen/merged_contours.h"
 #include "facegen/polygon_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,12 +33,60 @@ static GridPoint doubledView(GridPoint p, bool turned)
     return turned ? GridPoint{2 * p.y, -2 * p.x} : GridPoint{2 * p.x, 2 * p.y};
 }
 
+// The pieces listed by the bands of height they span, in one frame (upright
+// or quarter-turned, coordinates doubled), so that a ray at one height looks
+// only at the pieces that can cross it rather than at all of them.
+struct PieceBands {
+    std::int64_t low = 0;                          ///< lowest height of any piece
+    std::int64_t bandHeight = 1;                   ///< heights per band
+    std::vector<std::vector<std::size_t>> bands;  ///< pieces whose height range touches each band, bottom up
+};
+
+// Pieces per band, on average, for a piece spanning one band.
+constexpr std::size_t piecesPerBand = 8;
+
+static PieceBands bandsOf(const PolygonPieces& cut, bool turned)
+{
+    PieceBands b;
+    if (cut.pieces.empty()) return b;
+    std::int64_t high = 0;
+    bool first = true;
+    for (const GridPoint& v : cut.vertices) {
+        const std::int64_t y = doubledView(v, turned).y;
+        if (first || y < b.low) b.low = y;
+        if (first || y > high) high = y;
+        first = false;
+    }
+    const std::size_t count = std::max<std::size_t>(1, cut.pieces.size() / piecesPerBand);
+    b.bandHeight = std::max<std::int64_t>(1, (high - b.low) / std::int64_t(count) + 1);
+    b.bands.resize(std::size_t((high - b.low) / b.bandHeight) + 1);
+    for (std::size_t k = 0; k < cut.pieces.size(); ++k) {
+        const std::int64_t y0 = doubledView(cut.vertices[cut.pieces[k].from], turned).y;
+        const std::int64_t y1 = doubledView(cut.vertices[cut.pieces[k].to], turned).y;
+        const std::size_t lo = std::size_t((std::min(y0, y1) - b.low) / b.bandHeight);
+        const std::size_t hi = std::size_t((std::max(y0, y1) - b.low) / b.bandHeight);
+        for (std::size_t band = lo; band <= hi; ++band) b.bands[band].push_back(k);
+    }
+    return b;
+}
+
+// The pieces a ray at height y may cross: empty outside every piece's range.
+static const std::vector<std::size_t>& piecesNear(const PieceBands& b, std::int64_t y)
+{
+    static const std::vector<std::size_t> none;
+    if (b.bands.empty() || y < b.low) return none;
+    const std::size_t band = std::size_t((y - b.low) / b.bandHeight);
+    return band < b.bands.size() ? b.bands[band] : none;
+}
+
 // Windings beside one piece, counted along a ray from its midpoint towards
 // +x (towards +y for a level piece, seen in a quarter-turned frame so that
 // the same count serves). Coordinates are doubled so the midpoint stays on
 // the grid. False when the ray's start lies on another piece, which only
-// rounding of crossings can bring about.
-static bool sidesOf(const PolygonPieces& cut, std::size_t index, PieceSides& sides)
+// rounding of crossings can bring about. `upright` and `turned` list the
+// pieces by height in the two frames.
+static bool sidesOf(const PolygonPieces& cut, std::size_t index, const PieceBands& upright, const PieceBands& turnedBands,
+                    PieceSides& sides)
 {
     const PolygonPiece& piece = cut.pieces[index];
     const bool turned = cut.vertices[piece.from].y == cut.vertices[piece.to].y;
@@ -45,7 +94,7 @@ static bool sidesOf(const PolygonPieces& cut, std::size_t index, PieceSides& sid
     const GridPoint v = doubledView(cut.vertices[piece.to], turned);
     const GridPoint mid{(u.x + v.x) / 2, (u.y + v.y) / 2};
     int winding = 0;
-    for (std::size_t k = 0; k < cut.pieces.size(); ++k) {
+    for (std::size_t k : piecesNear(turned ? turnedBands : upright, mid.y)) {
         if (k == index) continue;
         const GridPoint p = doubledView(cut.vertices[cut.pieces[k].from], turned);
         const GridPoint q = doubledView(cut.vertices[cut.pieces[k].to], turned);
@@ -150,8 +199,10 @@ OverlapMerge mergeOverlaps(Shape& shape, double unitsPerEm, std::size_t maxEdges
     PolygonPieces cut;
     if (!cutAtCrossings(traced, maxMergedPieces, cut)) return OverlapMerge::kept;
     std::vector<PieceSides> sides(cut.pieces.size());
+    const PieceBands upright = bandsOf(cut, false);
+    const PieceBands turned = bandsOf(cut, true);
     for (std::size_t i = 0; i < cut.pieces.size(); ++i) {
-        if (!sidesOf(cut, i, sides[i])) return OverlapMerge::kept;
+        if (!sidesOf(cut, i, upright, turned, sides[i])) return OverlapMerge::kept;
     }
     const double filled = filledArea(cut, sides, nonZero);
     double signedTotal = 0;
