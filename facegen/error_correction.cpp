@@ -28,16 +28,12 @@ static float clearanceAt(const float* a, const float* b, float spacing, float t)
     return std::max(std::fabs(a[3]) - spacing * t, std::fabs(b[3]) - spacing * (1 - t));
 }
 
-// A blended median between two texels that reaches the edge value where the
-// outline is at least this far (texels) draws a half-covered pixel in the
-// middle of the ink or of the background: a speck. Two channels trading a
-// full inside value for a full outside one meet exactly there.
-constexpr float specksClearance = 0.5f;
-
 // Where the outline is at least `ghostClearance` texels away, a blended
 // median within `ghostMedian` texels of the edge value draws an edge there
 // once the letter is magnified enough to resolve a tenth of a texel (a giant
-// letter on a wall): a ghost edge or a speck beside a sharp corner. The
+// letter on a wall): a ghost edge or a speck beside a sharp corner, or a
+// half-covered pixel in the middle of the ink where two channels trade a
+// full inside value for a full outside one and meet at the edge value. The
 // margin is a fiftieth of a texel that shows at such a size plus the
 // rounding of the stored bytes (half a step of the range over 255). An exact
 // corner of the outline keeps its median at least sin(angle / 2) times the
@@ -67,7 +63,7 @@ static bool drawsFalseEdge(Referee& referee, double column, double row, float m,
 {
     const bool wrongSide = insideValue(m) != inside;
     const bool onEdgeValue = std::fabs(m) < ghostMedian;
-    const bool farEdge = (m == 0 && clearance >= specksClearance) || (onEdgeValue && clearance >= ghostClearance);
+    const bool farEdge = onEdgeValue && clearance >= ghostClearance;
     if (!referee.shape) return wrongSide || farEdge;
     if (!wrongSide && !onEdgeValue) return false;
     // Each query costs about what one texel of the field cost. Real glyphs

@@ -61,7 +61,8 @@ std::optional<Accent> hookFromQuestionMark(LetterComposer& c, bool capital)
 // A grave is drawn as the face's acute turned over: as many pieces, about as
 // wide and as tall. Some fonts map À to another letter's glyph (Rubik Mono
 // One's À is its Ä), and the "grave" cut from it would be that letter's
-// accent; such a cut is refused and the spacing grave used instead.
+// accent; such a cut is refused for the spacing grave or, without one, the
+// acute mirrored.
 bool looksLikeGrave(LetterComposer& c, const std::vector<Contour>& cut, bool capital)
 {
     const Accent* acute = accent(c, acuteMark, capital);
