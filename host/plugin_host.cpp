@@ -4,6 +4,7 @@
 #include "host/host_gl.h"
 #include "host/parameter_assignment.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@ constexpr const char* hostVersion = "1.0";
 // meet here; the plug-in may log from any thread.
 std::mutex logMutex;
 std::vector<std::string> logLines;
+std::atomic<bool> echoLogLines{true};
 
 /// Where the plug-in's log lines go: kept for pluginLogLines, and printed to standard error
 /// marked as coming from the plug-in.
@@ -32,7 +34,8 @@ void FF_CALL logFromPlugin(char* text)
         std::lock_guard<std::mutex> lock(logMutex);
         logLines.push_back(line);
     }
-    std::fprintf(stderr, "[plug-in log] %s\n", line.c_str());
+    if (echoLogLines.load())
+        std::fprintf(stderr, "[plug-in log] %s\n", line.c_str());
 }
 
 std::string copyText(const void* pointer)
@@ -60,6 +63,11 @@ std::vector<std::string> pluginLogLines()
 {
     std::lock_guard<std::mutex> lock(logMutex);
     return logLines;
+}
+
+void setPluginLogEcho(bool echo)
+{
+    echoLogLines.store(echo);
 }
 
 void clearPluginLogLines()

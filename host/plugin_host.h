@@ -146,5 +146,9 @@ std::vector<std::string> pluginLogLines();
 
 /// Forgets the log lines received so far.
 void clearPluginLogLines();
+/// Whether the plug-in's log lines are also printed to standard error, marked "[plug-in log]"
+/// (on by default). The module writes each line to standard error itself, so a quiet tool
+/// turns the echo off and each line appears once.
+void setPluginLogEcho(bool echo);
 
 } // namespace host

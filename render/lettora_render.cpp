@@ -128,6 +128,9 @@ int run(const render::RenderOptions& options)
                                          " needs ffmpeg, which is not on PATH (Debian: apt-get install ffmpeg); "
                                          "a PNG sequence needs nothing: --output frame_%04d.png");
     }
+    // The module writes its lines to standard error itself; quiet, the host's echo of
+    // its log would only print each of them a second time.
+    host::setPluginLogEcho(!options.quiet);
     host::Image input;
     std::string error;
     const bool listing = options.list || options.listMarkdown;

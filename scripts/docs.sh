@@ -22,7 +22,7 @@ mkdir -p docs
 "$render" --quiet --size 960x540 --output docs/preview.png
 "$render" --quiet --size 320x180 --sheet looks --output docs/looks.png
 "$render" --quiet --size 320x180 --sheet fonts --output docs/fonts.png
-# A face made at run time from a freely licensed font of a Debian package (fonts-dejavu-core).
+# A face made at run time from a freely licensed font of a Debian package (fonts-dejavu-extra).
 "$render" --quiet --size 960x540 --set "Names=ZÜRICH" --set "Look=Gold Stage" --set "Fit=Fit Inside" \
   --set "Font File=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf" --output docs/own-font.png
 

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev googletest libbenchmark-dev
   libstb-dev libdeflate-dev
-  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-cantarell fonts-inter-variable
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra fonts-cantarell fonts-inter-variable
   locales
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev

@@ -13,17 +13,19 @@ dest=${1:?usage: scripts/source-fonts.sh FOLDER}
 mkdir -p "$dest"
 if [ "$(find "$dest" -name '*.ttf' | wc -l)" -ge 12 ]; then exit 0; fi
 
+command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || exit 1
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # "package/file inside it" for each face, as tools/fontgen/lib/faces.mjs names them.
 files=$(node -e '
   import("./tools/fontgen/lib/faces.mjs").then(({ faces }) => {
     for (const f of faces) console.log(f.file);
-  });')
+  });' 2>/dev/null)
 specs=()
 for file in $files; do
   package="@expo-google-fonts/${file%%/*}"
-  specs+=("$package@$(node -p "require('./tools/fontgen/package.json').dependencies['$package']")")
+  specs+=("$package@$(node -p "require('./tools/fontgen/package.json').dependencies['$package']" 2>/dev/null)")
 done
 # One npm call for all twelve: each call pays the registry's round trips again.
 (cd "$work" && npm pack --silent "${specs[@]}" >/dev/null 2>&1)

@@ -150,6 +150,21 @@ TEST(LettoraModule, ToolFindsTheModuleBesideItAndRendersStrictlyClean)
     fs::remove(output);
 }
 
+TEST(LettoraModule, QuietToolPrintsTheModulesLinesOnceAndNothingElse)
+{
+    if (!moduleBuilt())
+        GTEST_SKIP() << "the VJQorFX_Lettora module is not built";
+    const fs::path output = fs::path(HOST_TEST_WORK_DIR) / "lettora-module-quiet.png";
+    const hosttest::ProcessResult result = hosttest::runProcess(
+        {LETTORA_RENDER_PATH, "--module", LETTORA_MODULE_PATH, "--quiet", "--size", "32x18", "--output", output.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = hosttest::splitLines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_EQ(lines[0].rfind("[QorFX] renderer: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+    fs::remove(output);
+}
+
 std::string allViolations(const host::PluginHost& plugin)
 {
     std::string text;

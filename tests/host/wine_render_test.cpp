@@ -69,7 +69,12 @@ protected:
                        {"WINEDEBUG", "-all"},
                        {"DISPLAY", display},
                        // No Mono or Gecko installer prompts while the prefix is created.
-                       {"WINEDLLOVERRIDES", "mscoree=d;mshtml=d"}};
+                       {"WINEDLLOVERRIDES", "mscoree=d;mshtml=d"},
+                       // Wine turns command-line bytes into Windows text through the Unix
+                       // locale: in the C locale (a fresh Debian, most containers) a UTF-8
+                       // folder name arrives mangled. C.UTF-8 is on every Debian.
+                       {"LANG", "C.UTF-8"},
+                       {"LC_ALL", "C.UTF-8"}};
         // One wineserver for the whole suite: by default it lingers a few seconds after the
         // last Wine process and a program started while it shuts down can fail to start.
         hosttest::runProcess({"wineserver", "-p"}, environment);
