@@ -124,6 +124,19 @@ inline double boxDistance(const EdgeBox& box, Vec2 p)
 /// distance to the box around its control points).
 double distanceLowerBound(const EdgeSegment& edge, Vec2 p);
 
+/// What measuring an edge's distance from a point costs, relative to a line,
+/// by EdgeKind: a quadratic's nearest point is a root of a cubic, a cubic's
+/// is refined from several starts. The bounds on one glyph's work count in
+/// steps of one line edge measured from one texel by the field generator (a
+/// few nanoseconds natively) and weigh every edge with this.
+constexpr double measureWork[3] = {1, 4, 8};
+
+/// measureWork of the edge's kind.
+inline double measureWorkOf(const EdgeSegment& edge)
+{
+    return measureWork[int(edge.kind)];
+}
+
 /// The edge cut at parameters 1/3 and 2/3 into three edges of the same kind.
 void splitInThirds(const EdgeSegment& edge, EdgeSegment parts[3]);
 

@@ -53,6 +53,7 @@ struct Referee {
     const Shape* shape = nullptr;       ///< the outline, or null when only the field is known
     const FieldFrame* frame = nullptr;  ///< where the field's texels lie on the outline
     long queriesLeft = 0;               ///< distance queries the outline may still answer for this field
+    double workLeft = 0;                ///< steps of work those queries may still take
     PreparedOutline outline;            ///< the outline made ready for the queries
 };
 
@@ -66,11 +67,11 @@ static bool drawsFalseEdge(Referee& referee, double column, double row, float m,
     const bool farEdge = onEdgeValue && clearance >= ghostClearance;
     if (!referee.shape) return wrongSide || farEdge;
     if (!wrongSide && !onEdgeValue) return false;
-    // Each query costs about what one texel of the field cost. Real glyphs
-    // ask far fewer than one per texel; a hostile outline that would ask
-    // more is judged from the true distances alone, where they leave no
-    // doubt, so its work stays bounded.
-    if (referee.queriesLeft <= 0) return (wrongSide && clearance > 0) || farEdge;
+    // A query measures the outline's edges without the field's hints. Real
+    // glyphs ask far fewer than one per texel and far less work than
+    // allowed; a hostile outline that would ask more is judged from the true
+    // distances alone, where they leave no doubt, so its work stays bounded.
+    if (referee.queriesLeft <= 0 || referee.workLeft <= 0) return (wrongSide && clearance > 0) || farEdge;
     --referee.queriesLeft;
     const FieldFrame& f = *referee.frame;
     const Vec2 p{(column + 0.5) / f.scale - f.translate.x, (row + 0.5) / f.scale - f.translate.y};
@@ -78,7 +79,9 @@ static bool drawsFalseEdge(Referee& referee, double column, double row, float m,
     // ghost clearance a disagreement moves the drawn outline by less than
     // that, and near a sharp corner the channels disagree with the true
     // distance on purpose to keep the tip: repairing them would round it.
-    const double d = signedDistanceToOutline(referee.outline, p) * f.scale;
+    double work = 0;
+    const double d = signedDistanceToOutline(referee.outline, p, work) * f.scale;
+    referee.workLeft -= work;
     if (std::fabs(d) < ghostClearance) return false;
     return insideValue(m) != (d >= 0) || onEdgeValue;
 }
@@ -283,8 +286,10 @@ CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, co
     withOutline.outline = prepareOutline(shape);
     const long allowed = long(field.width) * long(field.height);
     withOutline.queriesLeft = allowed;
+    withOutline.workLeft = maxQueryWork;
     CorrectionCounts counts = correct(field, withOutline);
     counts.outlineQueries = allowed - withOutline.queriesLeft;
+    counts.queryWork = maxQueryWork - withOutline.workLeft;
     return counts;
 }
 

@@ -12,7 +12,15 @@ struct CorrectionCounts {
     int sideFixes = 0;          ///< texels whose median lay on the wrong side, set to the true distance
     int interpolationFixes = 0; ///< texels set to their median to remove a false edge between texels
     long outlineQueries = 0;    ///< exact distances asked of the outline (never more than the field's texels)
+    double queryWork = 0;       ///< their work in steps (outline_distance.h), at most one query past maxQueryWork
 };
+
+/// Work the outline's distance queries may take for one field, in steps
+/// (edge_math.h): about 20 ms natively. Real glyphs take well under half of
+/// it (the most, about 1.3e6, for Monoton's stacked accents); past it, the
+/// field's own true distances judge, so a hostile outline (thousands of
+/// edges, all about as near) cannot make the correction hold its thread up.
+constexpr double maxQueryWork = 3.0e6;
 
 /// Median of three values.
 float median3(float a, float b, float c);
@@ -31,8 +39,8 @@ CorrectionCounts correctFieldErrors(DistanceField& field);
 /// The same with the outline at hand (in the frame the field was made in):
 /// then a suspect blend is judged by the outline's exact distance at that
 /// point, so texels near the outline are checked too and the channels that
-/// keep a corner sharp are left alone. At most one query per texel; beyond
-/// that the field's own true distances judge.
+/// keep a corner sharp are left alone. At most one query per texel and
+/// maxQueryWork in all; beyond that the field's own true distances judge.
 CorrectionCounts correctFieldErrors(DistanceField& field, const Shape& shape, const FieldFrame& frame);
 
 } // namespace facegen

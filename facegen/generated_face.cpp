@@ -23,23 +23,34 @@ struct PendingGlyph {
     bool usable = false;     ///< the font draws it (possibly with no ink, as a space)
     double advance = 0;      ///< pen advance, font units
     char32_t kernsAs = 0;    ///< the character whose kerning it takes
-    Shape shape;             ///< outline, font units; emptied once the field is made
-    bool hasField = false;   ///< a field was made and is in `field`
-    GlyphField field;        ///< the finished field
-    int packIndex = -1;      ///< entry in the packing list when it has a field
+    Shape shape;             ///< outline, font units, cleaned up; emptied once the field is made
+    GlyphBox box;            ///< where its field goes, once boxed
+    int packIndex = -1;      ///< entry in the packing list when it gets a field
 };
+
+/// The font's letters as read, before any field is made.
+struct FaceLetters {
+    std::string displayName;            ///< family and style as the font names them
+    double unitsPerEm = 0;              ///< the font's units per em
+    std::vector<PendingGlyph> glyphs;   ///< one per character of the set, in table order
+};
+
+bool hasInk(const PendingGlyph& g)
+{
+    return g.usable && !g.shape.contours.empty();
+}
 
 text::GlyphRecord recordOf(const PendingGlyph& g, double unitsPerEm, const std::vector<PackedBox>& packed)
 {
     text::GlyphRecord r{};
     r.codepoint = uint32_t(g.codepoint);
     r.advance = float(g.advance / unitsPerEm);
-    if (!g.hasField) return r;
+    if (g.packIndex < 0) return r;
     const PackedBox& p = packed[size_t(g.packIndex)];
-    r.planeLeft = float(g.field.box.planeLeft);
-    r.planeBottom = float(g.field.box.planeBottom);
-    r.planeRight = float(g.field.box.planeRight);
-    r.planeTop = float(g.field.box.planeTop);
+    r.planeLeft = float(g.box.planeLeft);
+    r.planeBottom = float(g.box.planeBottom);
+    r.planeRight = float(g.box.planeRight);
+    r.planeTop = float(g.box.planeTop);
     r.atlasLeft = p.left;
     r.atlasBottom = p.bottom;
     r.atlasRight = p.left + p.width;
@@ -88,80 +99,109 @@ bool readLetters(const OutlineFont& font, const unsigned char* bytes, std::size_
     return any;
 }
 
-} // namespace
-
-FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size, const FaceScale& scale,
-                                   FaceBuildProgress& progress, GeneratedFace& face, std::string& error)
+/// Opens the font and reads its name, its units per em and every letter.
+bool readFace(const unsigned char* bytes, std::size_t size, FaceLetters& letters, std::string& error)
 {
-    face = GeneratedFace();
     OutlineFont* font = createOutlineFont(bytes, size, error);
-    if (font == nullptr) return FaceBuildResult::refused;
-    const double upem = unitsPerEm(*font);
-    std::vector<PendingGlyph> glyphs;
-    const bool readAny = readLetters(*font, bytes, size, glyphs, error);
-    const std::string name = faceDisplayName(*font);
+    if (font == nullptr) return false;
+    letters.unitsPerEm = unitsPerEm(*font);
+    const bool readAny = readLetters(*font, bytes, size, letters.glyphs, error);
+    letters.displayName = faceDisplayName(*font);
     releaseOutlineFont(font);
-    if (!readAny) return FaceBuildResult::refused;
+    return readAny;
+}
 
-    int withInk = 0;
-    for (const PendingGlyph& g : glyphs) withInk += (g.usable && !g.shape.contours.empty()) ? 1 : 0;
-    progress.glyphsTotal = withInk;
-    progress.glyphsDone = 0;
-
-    std::vector<PackedBox> packed;
-    double fieldTexels = 0;
-    for (PendingGlyph& g : glyphs) {
-        if (!g.usable || g.shape.contours.empty()) continue;
-        if (progress.stop.load()) return FaceBuildResult::stopped;
+/// Boxes every letter with ink, as its field will be boxed; a letter whose
+/// outline cannot be boxed shows as a missing character. False, with a
+/// reason, when the boxes together would outgrow one atlas: the boxes are
+/// known from the outlines, so such a font (glyphs several em large) is
+/// refused before any field takes the time and the memory.
+bool boxLetters(FaceLetters& letters, const FaceScale& scale, std::string& error)
+{
+    double texels = 0;
+    for (PendingGlyph& g : letters.glyphs) {
+        if (!hasInk(g)) continue;
         std::string reason;
-        if (makeGlyphField(std::move(g.shape), upem, scale, g.field, reason)) {
-            fieldTexels += double(g.field.box.frame.width) * double(g.field.box.frame.height);
-            if (fieldTexels > maxFaceTexels) {
-                face = GeneratedFace();
-                error = "its glyphs are too large for one atlas (over " +
-                        std::to_string(int(maxFaceTexels / generatedAtlasWidth)) + " rows of " +
-                        std::to_string(generatedAtlasWidth) + " texels)";
-                return FaceBuildResult::refused;
-            }
-            g.hasField = true;
-            g.packIndex = int(packed.size());
-            packed.push_back({g.codepoint, g.field.box.frame.width, g.field.box.frame.height, 0, 0});
-        } else {
-            g.usable = false;  // too large or too much work: shown as a missing character
+        if (!boxGlyph(g.shape, letters.unitsPerEm, scale, g.box, reason)) {
+            g.usable = false;  // too large: shown as a missing character
+            g.shape = Shape();
+            continue;
         }
+        texels += double(g.box.frame.width) * double(g.box.frame.height);
+    }
+    if (texels <= maxFaceTexels) return true;
+    error = "its glyphs are too large for one atlas (over " + std::to_string(int(maxFaceTexels / generatedAtlasWidth)) +
+            " rows of " + std::to_string(generatedAtlasWidth) + " texels)";
+    return false;
+}
+
+/// The boxes of the letters whose fields are within the work allowed, in
+/// table order; a letter past it shows as a missing character.
+std::vector<PackedBox> boxesToPack(FaceLetters& letters)
+{
+    std::vector<PackedBox> packed;
+    for (PendingGlyph& g : letters.glyphs) {
+        if (!hasInk(g)) continue;
+        std::string reason;
+        if (!withinGlyphWork(g.shape, g.box, reason)) {
+            g.usable = false;
+            g.shape = Shape();
+            continue;
+        }
+        g.packIndex = int(packed.size());
+        packed.push_back({g.codepoint, g.box.frame.width, g.box.frame.height, 0, 0});
+    }
+    return packed;
+}
+
+/// Places the boxes and sizes the atlas (every texel cleared); false, with
+/// a reason, when they do not fit one texture.
+bool packAtlas(std::vector<PackedBox>& packed, const FaceScale& scale, GeneratedFace& face, std::string& error)
+{
+    const int rows = packAtlasBoxes(packed, generatedAtlasWidth);
+    if (rows < 0) {
+        error = "a glyph is wider than the atlas";
+        return false;
+    }
+    if (rows > maxAtlasRows) {
+        error = "its glyphs need an atlas of " + std::to_string(rows) + " rows, more than a texture holds";
+        return false;
+    }
+    face.atlasWidth = generatedAtlasWidth;
+    face.atlasHeight = rows;
+    face.distanceRange = float(scale.range);
+    face.rgba.assign(size_t(face.atlasWidth) * size_t(face.atlasHeight) * 4, 0);
+    return true;
+}
+
+/// Makes every packed letter's field into its place in the atlas, one glyph
+/// at a time; false when the stop flag was seen between glyphs.
+bool drawFields(FaceLetters& letters, const std::vector<PackedBox>& packed, const FaceScale& scale,
+                FaceBuildProgress& progress, GeneratedFace& face)
+{
+    for (PendingGlyph& g : letters.glyphs) {
+        if (g.packIndex < 0) continue;
+        if (progress.stop.load()) return false;
+        GlyphField field;
+        fillGlyphField(std::move(g.shape), letters.unitsPerEm, scale, g.box, field);
+        copyField(field, packed[size_t(g.packIndex)], face);
         g.shape = Shape();
         progress.glyphsDone.fetch_add(1);
     }
-    if (progress.stop.load()) return FaceBuildResult::stopped;
+    return !progress.stop.load();
+}
 
-    face.displayName = name;
-    face.atlasWidth = generatedAtlasWidth;
-    face.atlasHeight = packAtlasBoxes(packed, generatedAtlasWidth);
-    if (face.atlasHeight < 0) {
-        face = GeneratedFace();
-        error = "a glyph is wider than the atlas";
-        return FaceBuildResult::refused;
-    }
-    if (face.atlasHeight > maxAtlasRows) {
-        const int rows = face.atlasHeight;
-        face = GeneratedFace();
-        error = "its glyphs need an atlas of " + std::to_string(rows) + " rows, more than a texture holds";
-        return FaceBuildResult::refused;
-    }
-    face.distanceRange = float(scale.range);
-    face.rgba.assign(size_t(face.atlasWidth) * size_t(face.atlasHeight) * 4, 0);
-
+/// One record per character in table order; a character the face cannot
+/// draw gets the "?" glyph's box and advance and is listed as missing.
+void writeGlyphRecords(const FaceLetters& letters, const std::vector<PackedBox>& packed, GeneratedFace& face)
+{
     text::GlyphRecord shownForMissing{};
-    std::vector<KernedCharacter> kerned;
-    for (const PendingGlyph& g : glyphs) {
-        if (!g.usable) continue;
-        if (g.hasField) copyField(g.field, packed[size_t(g.packIndex)], face);
-        if (g.codepoint == questionMark) shownForMissing = recordOf(g, upem, packed);
-        kerned.push_back({g.codepoint, g.kernsAs});
+    for (const PendingGlyph& g : letters.glyphs) {
+        if (g.usable && g.codepoint == questionMark) shownForMissing = recordOf(g, letters.unitsPerEm, packed);
     }
-    for (const PendingGlyph& g : glyphs) {
+    for (const PendingGlyph& g : letters.glyphs) {
         if (g.usable) {
-            face.glyphs.push_back(recordOf(g, upem, packed));
+            face.glyphs.push_back(recordOf(g, letters.unitsPerEm, packed));
             continue;
         }
         text::GlyphRecord r = shownForMissing;
@@ -169,16 +209,50 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
         face.glyphs.push_back(r);
         face.missing.push_back(g.codepoint);
     }
+}
 
-    if (progress.stop.load()) {
-        face = GeneratedFace();
-        return FaceBuildResult::stopped;
+/// Pair kerning of the characters the face draws, each as the letter it kerns as.
+std::vector<KernedCharacter> kernedCharacters(const FaceLetters& letters)
+{
+    std::vector<KernedCharacter> kerned;
+    for (const PendingGlyph& g : letters.glyphs) {
+        if (g.usable) kerned.push_back({g.codepoint, g.kernsAs});
     }
-    face.kerning = readPairKerning(bytes, size, kerned, &progress.stop);
-    if (progress.stop.load()) {
-        face = GeneratedFace();
-        return FaceBuildResult::stopped;
-    }
+    return kerned;
+}
+
+FaceBuildResult refuse(GeneratedFace& face)
+{
+    face = GeneratedFace();
+    return FaceBuildResult::refused;
+}
+
+FaceBuildResult stopped(GeneratedFace& face)
+{
+    face = GeneratedFace();
+    return FaceBuildResult::stopped;
+}
+
+} // namespace
+
+FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size, const FaceScale& scale,
+                                   FaceBuildProgress& progress, GeneratedFace& face, std::string& error)
+{
+    face = GeneratedFace();
+    FaceLetters letters;
+    if (!readFace(bytes, size, letters, error)) return refuse(face);
+    if (!boxLetters(letters, scale, error)) return refuse(face);
+    std::vector<PackedBox> packed = boxesToPack(letters);
+    progress.glyphsTotal = int(packed.size());
+    progress.glyphsDone = 0;
+    if (progress.stop.load()) return stopped(face);
+    if (!packAtlas(packed, scale, face, error)) return refuse(face);
+    if (!drawFields(letters, packed, scale, progress, face)) return stopped(face);
+
+    face.displayName = letters.displayName;
+    writeGlyphRecords(letters, packed, face);
+    face.kerning = readPairKerning(bytes, size, kernedCharacters(letters), &progress.stop);
+    if (progress.stop.load()) return stopped(face);
     const FaceMetrics metrics = readFaceMetrics(bytes, size);
     face.ascender = metrics.ascender;
     face.descender = metrics.descender;

@@ -32,18 +32,24 @@ PreparedOutline prepareOutline(const Shape& shape)
     return out;
 }
 
-double signedDistanceToOutline(const PreparedOutline& outline, Vec2 p)
+double signedDistanceToOutline(const PreparedOutline& outline, Vec2 p, double& work)
 {
     double nearest = 1e300;
+    double measured = 0;
     std::size_t index = 0;
     for (const Contour& contour : outline.shape->contours) {
         for (const EdgeSegment& edge : contour.edges) {
             const EdgeConstants& constants = outline.constants[index++];
             if (distanceLowerBound(edge, p) >= nearest) continue;
             nearest = std::min(nearest, std::fabs(signedDistance(edge, constants, p).distance));
+            measured += measureWorkOf(edge);
         }
     }
-    return windingAt(outline.pieces, p) != 0 ? nearest : -nearest;
+    int crossings = 0;
+    const int winding = windingAt(outline.pieces, p, crossings);
+    work += queryLookWork * double(index + outline.pieces.size()) + queryMeasureWork * measured +
+            queryCrossingWork * crossings;
+    return winding != 0 ? nearest : -nearest;
 }
 
 } // namespace facegen

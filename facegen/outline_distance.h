@@ -29,7 +29,22 @@ struct PreparedOutline {
 /// `shape` made ready for many distance queries.
 PreparedOutline prepareOutline(const Shape& shape);
 
+/// Steps (edge_math.h) of looking at one edge's box, or at one monotone
+/// piece's, in a query.
+constexpr double queryLookWork = 2;
+
+/// Steps of measuring one edge exactly in a query, per measureWork: without
+/// the field generator's hints every measurement is made in full.
+constexpr double queryMeasureWork = 10;
+
+/// Steps of finding where a monotone piece crosses the query's row (a
+/// search along the curve) for its winding.
+constexpr double queryCrossingWork = 20;
+
 /// signedDistanceToOutline for a prepared outline: the same value to the bit.
-double signedDistanceToOutline(const PreparedOutline& outline, Vec2 p);
+/// Adds the query's work to `work`, in steps: queryLookWork for every edge
+/// and monotone piece, queryMeasureWork times measureWork for every edge
+/// measured, queryCrossingWork for every crossing searched for.
+double signedDistanceToOutline(const PreparedOutline& outline, Vec2 p, double& work);
 
 } // namespace facegen

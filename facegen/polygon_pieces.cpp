@@ -84,18 +84,21 @@ static std::vector<Side> sidesOf(const std::vector<GridPolygon>& polygons)
 }
 
 // Every pair of sides whose boxes meet, found by sweeping across x. False
-// as soon as the sides hold more than `maxCuts` cuts between them: a
+// as soon as the sides hold more than `maxCuts` cuts between them (a
 // hostile outline of many crossing sides would otherwise fill memory with
-// crossings before the pieces are counted.
+// crossings before the pieces are counted) or more than maxComparedSides
+// pairs were compared.
 static bool cutAllPairs(std::vector<Side>& sides, std::size_t maxCuts)
 {
     std::size_t cuts = 0;
+    std::size_t compared = 0;
     std::vector<std::size_t> order(sides.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sides[a].left < sides[b].left; });
     for (std::size_t i = 0; i < order.size(); ++i) {
         Side& s = sides[order[i]];
         for (std::size_t j = i + 1; j < order.size() && sides[order[j]].left <= s.right; ++j) {
+            if (++compared > maxComparedSides) return false;
             Side& t = sides[order[j]];
             if (t.bottom > s.top || t.top < s.bottom) continue;
             const std::size_t before = s.cuts.size() + t.cuts.size();

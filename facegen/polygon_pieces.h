@@ -29,9 +29,15 @@ struct PolygonPieces {
     std::vector<std::size_t> wholeSides;  ///< per polygon side in order, the piece it became when left whole and drawn once, else notWhole
 };
 
+/// Pairs of sides the cut may compare, at most: sides are compared when
+/// their spans across x overlap, so many long sides stacked over one another
+/// (each meeting all the others) would cost the square of their number.
+constexpr std::size_t maxComparedSides = std::size_t(1) << 20;
+
 /// Cuts the polygons' sides at every crossing (rounded to the grid) and at
 /// every vertex lying on another side. False when more than `maxPieces`
-/// pieces would result: the cost of what follows grows with their square.
+/// pieces would result (the cost of what follows grows with their square)
+/// or more than maxComparedSides pairs of sides must be compared.
 bool cutAtCrossings(const std::vector<GridPolygon>& polygons, std::size_t maxPieces, PolygonPieces& out);
 
 } // namespace facegen

@@ -70,14 +70,20 @@ void rowWindings(const std::vector<MonotonePiece>& pieces, std::size_t contours,
     }
 }
 
-int windingAt(const std::vector<MonotonePiece>& pieces, Vec2 p)
+int windingAt(const std::vector<MonotonePiece>& pieces, Vec2 p, int& crossingsWorkedOut)
 {
     int winding = 0;
+    crossingsWorkedOut = 0;
     for (const MonotonePiece& piece : pieces) {
         if (!crossesRow(piece, p.y)) continue;
         // A piece wholly on one side of p needs no crossing worked out.
         if (piece.right <= p.x) continue;
-        if (piece.left > p.x || crossingX(piece, p.y) > p.x) winding += pieceDirection(piece);
+        if (piece.left > p.x) {
+            winding += pieceDirection(piece);
+            continue;
+        }
+        ++crossingsWorkedOut;
+        if (crossingX(piece, p.y) > p.x) winding += pieceDirection(piece);
     }
     return winding;
 }

@@ -40,6 +40,8 @@ void rowWindings(const std::vector<MonotonePiece>& pieces, std::size_t contours,
                  std::vector<Crossing>& scratch);
 
 /// Winding number of the whole shape at `p`, from its monotonePieces.
-int windingAt(const std::vector<MonotonePiece>& pieces, Vec2 p);
+/// `crossingsWorkedOut` gets how many crossings had to be found along a
+/// curve (the rest are told by the pieces' boxes alone).
+int windingAt(const std::vector<MonotonePiece>& pieces, Vec2 p, int& crossingsWorkedOut);
 
 } // namespace facegen

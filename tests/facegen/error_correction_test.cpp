@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "facegen/outline_distance.h"
+
+#include <cmath>
 #include <ostream>
 
 using namespace facegen;
@@ -87,6 +90,42 @@ TEST(CorrectionWithOutline, AsksTheOutlineAtMostOncePerTexel)
     const CorrectionCounts counts = correctFieldErrors(field, shape, frame);
     EXPECT_GT(counts.outlineQueries, 0);
     EXPECT_LE(counts.outlineQueries, long(side) * side);
+    EXPECT_EQ(counts.interpolationFixes, side * side);
+}
+
+// Nor with more work than maxQueryWork: a hostile outline of thousands of
+// edges makes every query dear, and once their work runs out (at most one
+// query past it) the field's true distances judge the rest, which are
+// repaired all the same.
+TEST(CorrectionWithOutline, StopsAskingOnceTheQueriesWorkRunsOut)
+{
+    constexpr int side = 64;
+    constexpr int edges = 2000;
+    DistanceField field;
+    field.width = side;
+    field.height = side;
+    for (int i = 0; i < side * side; ++i) {
+        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
+        field.texels.insert(field.texels.end(), {graze, -graze, -0.02f, -3.0f});
+    }
+    FieldFrame frame;
+    frame.width = side;
+    frame.height = side;
+    frame.translate = {100, 100};  // the outline lies far outside the field
+    facegen::Contour polygon;
+    for (int i = 0; i < edges; ++i) {
+        const double a0 = 6.283185307179586 * i / edges, a1 = 6.283185307179586 * (i + 1) / edges;
+        polygon.edges.push_back(lineEdge({10 * std::cos(a0), 10 * std::sin(a0)}, {10 * std::cos(a1), 10 * std::sin(a1)}));
+    }
+    facegen::Shape shape;
+    shape.contours.push_back(polygon);
+    const CorrectionCounts counts = correctFieldErrors(field, shape, frame);
+    EXPECT_GT(counts.outlineQueries, 0);
+    EXPECT_LT(counts.outlineQueries, long(side) * side);
+    EXPECT_GE(counts.queryWork, maxQueryWork);
+    // One query looks at every edge and piece, and measures at most every edge.
+    const double mostOfOneQuery = 2.0 * edges * queryLookWork + edges * (queryMeasureWork + queryCrossingWork);
+    EXPECT_LE(counts.queryWork, maxQueryWork + mostOfOneQuery);
     EXPECT_EQ(counts.interpolationFixes, side * side);
 }
 

@@ -6,6 +6,7 @@
 #include "dejavu_face.h"
 #include "test_fonts.h"
 #include "tiny_truetype.h"
+#include "tests/support/font_table_edits.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -250,22 +251,36 @@ TEST(GeneratedFace, RefusesBytesThatAreNoFont)
 
 namespace {
 
-TEST(GeneratedFace, AFontWhoseGlyphsOutgrowOneAtlasIsRefusedEarly)
+/// A font whose glyphs are far too large for one atlas.
+struct OutgrownCase {
+    const char* what;                  ///< how its glyphs came to be so large
+    std::vector<unsigned char> bytes;  ///< the font
+    double emTexels;                   ///< the atlas scale it is made at
+};
+
+TEST(GeneratedFace, AFontWhoseGlyphsOutgrowOneAtlasIsRefusedBeforeAnyField)
 {
-    // DejaVu Sans at ten times the atlas scale: its glyph boxes together need about
-    // ten times the texels the budget allows, so the build ends after a few dozen glyphs
-    // with a reason, instead of growing fields and an atlas of hundreds of MiB.
-    const std::vector<unsigned char>& bytes = dejaVuBytes();
-    facegen::FaceScale huge;
-    huge.emTexels = 640;
-    FaceBuildProgress progress;
-    GeneratedFace face;
-    std::string error;
-    EXPECT_EQ(facegen::buildGeneratedFace(bytes.data(), bytes.size(), huge, progress, face, error),
-              FaceBuildResult::refused);
-    EXPECT_NE(error.find("too large for one atlas"), std::string::npos) << error;
-    EXPECT_TRUE(face.rgba.empty());
-    EXPECT_LT(progress.glyphsDone.load(), progress.glyphsTotal.load());
+    // Glyph boxes together need many times the texels the budget allows: the
+    // boxes are known from the outlines, so the build ends with a reason
+    // before any field is made, instead of growing fields and an atlas of
+    // hundreds of MiB. A fuzzed DejaVu Sans whose units per em had become
+    // 128 took seconds to refuse when that was found only field by field.
+    const OutgrownCase cases[] = {
+        {"ten times the atlas scale", dejaVuBytes(), 640},
+        {"units per em of 128 (a fuzzer's find)", facegen_test::withUnitsPerEm(dejaVuBytes(), 128), 64},
+    };
+    for (const OutgrownCase& c : cases) {
+        facegen::FaceScale scale;
+        scale.emTexels = c.emTexels;
+        FaceBuildProgress progress;
+        GeneratedFace face;
+        std::string error;
+        EXPECT_EQ(facegen::buildGeneratedFace(c.bytes.data(), c.bytes.size(), scale, progress, face, error),
+                  FaceBuildResult::refused) << c.what;
+        EXPECT_NE(error.find("too large for one atlas"), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(face.rgba.empty()) << c.what;
+        EXPECT_EQ(progress.glyphsDone.load(), 0) << c.what;
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "facegen/lent_horn.h"
 #include "facegen/outline_font.h"
 #include "facegen/shaping_font.h"
-#include "tests/support/font_cmap_swap.h"
+#include "tests/support/font_table_edits.h"
 #include "tests/support/font_subset.h"
 #include "test_fonts.h"
 

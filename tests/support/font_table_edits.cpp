@@ -1,4 +1,4 @@
-#include "tests/support/font_cmap_swap.h"
+#include "tests/support/font_table_edits.h"
 
 #include <hb.h>
 
@@ -29,6 +29,19 @@ void putU32(std::vector<unsigned char>& b, std::uint32_t v)
 void setU32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v)
 {
     for (int k = 0; k < 4; ++k) b[at + std::size_t(k)] = static_cast<unsigned char>(v >> (24 - 8 * k));
+}
+
+// Where the table tagged `tag` starts (its record's offset field), or 0 when the font has none.
+std::size_t tableRecord(const std::vector<unsigned char>& bytes, const char* tag)
+{
+    if (bytes.size() < 12) return 0;
+    const std::size_t tables = std::size_t(bytes[4]) << 8 | bytes[5];
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (record + 16 > bytes.size()) return 0;
+        if (readU32(bytes, record) == hb_tag_from_string(tag, 4)) return record;
+    }
+    return 0;
 }
 
 // The font's own character to glyph mapping, as HarfBuzz reads it.
@@ -88,16 +101,25 @@ std::vector<unsigned char> withSwappedCharacters(const std::vector<unsigned char
     const std::size_t tableAt = out.size();
     const std::vector<unsigned char> table = format12Table(map);
     out.insert(out.end(), table.begin(), table.end());
-    const std::size_t tables = std::size_t(bytes[4]) << 8 | bytes[5];
-    for (std::size_t i = 0; i < tables; ++i) {
-        const std::size_t record = 12 + 16 * i;
-        if (record + 16 > bytes.size()) return {};
-        if (readU32(bytes, record) != hb_tag_from_string("cmap", 4)) continue;
-        setU32(out, record + 8, std::uint32_t(tableAt));
-        setU32(out, record + 12, std::uint32_t(table.size()));
-        return out;
-    }
-    return {};
+    const std::size_t record = tableRecord(bytes, "cmap");
+    if (record == 0) return {};
+    setU32(out, record + 8, std::uint32_t(tableAt));
+    setU32(out, record + 12, std::uint32_t(table.size()));
+    return out;
+}
+
+std::vector<unsigned char> withUnitsPerEm(const std::vector<unsigned char>& bytes, std::uint16_t units)
+{
+    const std::size_t record = tableRecord(bytes, "head");
+    if (record == 0) return {};
+    // The units per em follow the version, revision, checksum adjustment,
+    // magic number and flags: 18 bytes into the table.
+    const std::size_t at = std::size_t(readU32(bytes, record + 8)) + 18;
+    if (at + 2 > bytes.size()) return {};
+    std::vector<unsigned char> out = bytes;
+    out[at] = static_cast<unsigned char>(units >> 8);
+    out[at + 1] = static_cast<unsigned char>(units & 0xFF);
+    return out;
 }
 
 } // namespace facegen_test
