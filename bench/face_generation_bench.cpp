@@ -24,7 +24,7 @@ namespace {
 // The embedded faces share one character set; Oswald Bold carries exactly it.
 std::vector<char32_t> faceCharacters()
 {
-    const text::FontFace& face = text::embeddedFontFaces[2];
+    const fonts::FontFace& face = fonts::embeddedFontFaces[2];
     std::vector<char32_t> out;
     for (int i = 0; i < face.glyphCount; ++i) out.push_back(char32_t(face.glyphs[i].codepoint));
     return out;

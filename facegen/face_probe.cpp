@@ -79,7 +79,7 @@ uint32_t bitsOf(float value)
 }
 
 /// The texels of one glyph's box, row by row.
-uint64_t glyphTexelDigest(const facegen::GeneratedFace& face, const text::GlyphRecord& g)
+uint64_t glyphTexelDigest(const facegen::GeneratedFace& face, const fonts::GlyphRecord& g)
 {
     Digest d;
     const size_t rowBytes = size_t(g.atlasRight - g.atlasLeft) * 4;
@@ -102,7 +102,7 @@ void printFace(const facegen::GeneratedFace& face, bool eachGlyph)
                 double(face.lineHeight), bitsOf(face.lineHeight), double(face.capHeight), bitsOf(face.capHeight));
     if (!eachGlyph)
         return;
-    for (const text::GlyphRecord& g : face.glyphs)
+    for (const fonts::GlyphRecord& g : face.glyphs)
         std::printf("glyph %" PRIu32 " box %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " digest %016" PRIx64 "\n",
                     g.codepoint, g.atlasLeft, g.atlasBottom, g.atlasRight, g.atlasTop, glyphTexelDigest(face, g));
 }

@@ -40,9 +40,9 @@ bool hasInk(const PendingGlyph& g)
     return g.usable && !g.shape.contours.empty();
 }
 
-text::GlyphRecord recordOf(const PendingGlyph& g, double unitsPerEm, const std::vector<PackedBox>& packed)
+fonts::GlyphRecord recordOf(const PendingGlyph& g, double unitsPerEm, const std::vector<PackedBox>& packed)
 {
-    text::GlyphRecord r{};
+    fonts::GlyphRecord r{};
     r.codepoint = uint32_t(g.codepoint);
     r.advance = float(g.advance / unitsPerEm);
     if (g.packIndex < 0) return r;
@@ -195,7 +195,7 @@ bool drawFields(FaceLetters& letters, const std::vector<PackedBox>& packed, cons
 /// draw gets the "?" glyph's box and advance and is listed as missing.
 void writeGlyphRecords(const FaceLetters& letters, const std::vector<PackedBox>& packed, GeneratedFace& face)
 {
-    text::GlyphRecord shownForMissing{};
+    fonts::GlyphRecord shownForMissing{};
     for (const PendingGlyph& g : letters.glyphs) {
         if (g.usable && g.codepoint == questionMark) shownForMissing = recordOf(g, letters.unitsPerEm, packed);
     }
@@ -204,7 +204,7 @@ void writeGlyphRecords(const FaceLetters& letters, const std::vector<PackedBox>&
             face.glyphs.push_back(recordOf(g, letters.unitsPerEm, packed));
             continue;
         }
-        text::GlyphRecord r = shownForMissing;
+        fonts::GlyphRecord r = shownForMissing;
         r.codepoint = uint32_t(g.codepoint);
         face.glyphs.push_back(r);
         face.missing.push_back(g.codepoint);

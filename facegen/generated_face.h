@@ -35,8 +35,8 @@ struct GeneratedFace {
     int atlasHeight = 0;                     ///< rows
     float distanceRange = 0;                 ///< distance span of the 0..1 channel values, texels
     std::vector<std::uint8_t> rgba;          ///< atlasWidth × atlasHeight texels, RGBA, bottom row first
-    std::vector<text::GlyphRecord> glyphs;   ///< one per character, in table order
-    std::vector<text::KerningPair> kerning;  ///< ascending by (first, second)
+    std::vector<fonts::GlyphRecord> glyphs;   ///< one per character, in table order
+    std::vector<fonts::KerningPair> kerning;  ///< ascending by (first, second)
     std::vector<char32_t> missing;           ///< characters the face cannot draw, drawn as its "?"
     float ascender = 0;                      ///< em above the baseline
     float descender = 0;                     ///< em, negative

@@ -27,7 +27,7 @@ FaceMetrics readFaceMetrics(const unsigned char* bytes, std::size_t size)
     return m;
 }
 
-std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
+std::vector<fonts::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
                                                const std::vector<KernedCharacter>& characters,
                                                const std::atomic<bool>* stop)
 {
@@ -36,7 +36,7 @@ std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::
     std::vector<KernedCharacter> sorted = characters;
     std::sort(sorted.begin(), sorted.end(),
               [](const KernedCharacter& a, const KernedCharacter& b) { return a.character < b.character; });
-    std::vector<text::KerningPair> pairs;
+    std::vector<fonts::KerningPair> pairs;
     std::vector<ShapedGlyph> shaped;
     for (const KernedCharacter& a : sorted) {
         // Every left character costs one row of shaping, a fraction of a glyph field.

@@ -37,7 +37,7 @@ struct KernedCharacter {
 /// them. Characters the face cannot draw should be left out. When `stop`
 /// is given and set, the reading ends before the next left character and
 /// the pairs found so far are returned (the caller drops them).
-std::vector<text::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
+std::vector<fonts::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
                                                const std::vector<KernedCharacter>& characters,
                                                const std::atomic<bool>* stop = nullptr);
 

@@ -54,7 +54,7 @@ void finishFace(FileFace& face)
     face.pixels.rgba = std::make_shared<const std::vector<unsigned char>>(std::move(made.rgba));
     made.rgba = std::vector<std::uint8_t>();
 
-    text::FontFace& record = face.record;
+    fonts::FontFace& record = face.record;
     record.name = face.displayName.c_str();
     record.displayName = face.displayName.c_str();
     record.png = nullptr;

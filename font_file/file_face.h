@@ -17,7 +17,7 @@ struct FileFace {
     std::string path;                          ///< the host's path it was made from
     std::string displayName;                   ///< family and style, as the font names them
     facegen::GeneratedFace generated;          ///< glyph and kerning tables (its pixels moved to `pixels`)
-    text::FontFace record;                     ///< the face record, pointing into `generated`
+    fonts::FontFace record;                     ///< the face record, pointing into `generated`
     text::AtlasPixels pixels;                  ///< the atlas, bottom row first
     std::shared_ptr<text::GlyphCells> cells;   ///< cell bounds of its glyph boxes
 };

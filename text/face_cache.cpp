@@ -29,7 +29,7 @@ bool sameFace(const FaceKey& a, const FaceKey& b)
 
 /// The entry for `key`, decoding the atlas into a new one when there is none;
 /// null when it cannot be decoded. The caller holds the cache's lock.
-FaceEntry* findOrDecode(FaceCache& cache, const FaceKey& key, const FontFace& face)
+FaceEntry* findOrDecode(FaceCache& cache, const FaceKey& key, const fonts::FontFace& face)
 {
     for (const std::unique_ptr<FaceEntry>& entry : cache.entries) {
         if (sameFace(entry->key, key))
@@ -51,14 +51,14 @@ FaceEntry* findOrDecode(FaceCache& cache, const FaceKey& key, const FontFace& fa
 
 } // namespace
 
-FaceKey moduleFaceKey(const FontFace& face)
+FaceKey moduleFaceKey(const fonts::FontFace& face)
 {
     FaceKey key;
     key.png = face.png;
     return key;
 }
 
-bool acquireAtlasPixels(const FaceKey& key, const FontFace& face, AtlasPixels& out)
+bool acquireAtlasPixels(const FaceKey& key, const fonts::FontFace& face, AtlasPixels& out)
 {
     FaceCache& cache = faceCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
@@ -69,7 +69,7 @@ bool acquireAtlasPixels(const FaceKey& key, const FontFace& face, AtlasPixels& o
     return true;
 }
 
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const FontFace& face)
+std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const fonts::FontFace& face)
 {
     FaceCache& cache = faceCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
@@ -84,12 +84,12 @@ std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const FontFace
     return entry->cells;
 }
 
-bool acquireAtlasPixels(const FontFace& face, AtlasPixels& out)
+bool acquireAtlasPixels(const fonts::FontFace& face, AtlasPixels& out)
 {
     return acquireAtlasPixels(moduleFaceKey(face), face, out);
 }
 
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face)
+std::shared_ptr<GlyphCells> acquireGlyphCells(const fonts::FontFace& face)
 {
     return acquireGlyphCells(moduleFaceKey(face), face);
 }

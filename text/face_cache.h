@@ -24,12 +24,12 @@ struct FaceKey {
 };
 
 /// The key of a face whose record and atlas bytes live as long as the module.
-FaceKey moduleFaceKey(const FontFace& face);
+FaceKey moduleFaceKey(const fonts::FontFace& face);
 
 /// One face as the process knows it.
 struct FaceEntry {
     FaceKey key;                         ///< which face this is
-    FontFace face;                       ///< its record: metrics, glyph and kerning tables
+    fonts::FontFace face;                       ///< its record: metrics, glyph and kerning tables
     AtlasPixels pixels;                  ///< its decoded atlas, bottom row first
     std::shared_ptr<GlyphCells> cells;   ///< its glyph cells over those pixels, null until first asked for
 };
@@ -37,16 +37,16 @@ struct FaceEntry {
 /// The decoded pixels of `face`, known under `key`: from its entry, or decoded
 /// now into a new entry. False when the atlas cannot be decoded (no entry is
 /// made then). Safe to call from any thread.
-bool acquireAtlasPixels(const FaceKey& key, const FontFace& face, AtlasPixels& out);
+bool acquireAtlasPixels(const FaceKey& key, const fonts::FontFace& face, AtlasPixels& out);
 
 /// The glyph cells of `face`, known under `key`, set up on first use over its
 /// decoded pixels and shared; null when the atlas cannot be decoded. Safe to
 /// call from any thread.
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const FontFace& face);
+std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const fonts::FontFace& face);
 
 /// The same for a face that lives as long as the module (every embedded face).
-bool acquireAtlasPixels(const FontFace& face, AtlasPixels& out);
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face);
+bool acquireAtlasPixels(const fonts::FontFace& face, AtlasPixels& out);
+std::shared_ptr<GlyphCells> acquireGlyphCells(const fonts::FontFace& face);
 
 /// Number of faces entered so far in this process (each had its atlas decoded once).
 std::size_t faceCacheSize();

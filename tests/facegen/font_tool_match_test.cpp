@@ -49,10 +49,10 @@ std::string npmFont(const char* file)
     return std::string(LETTORA_SOURCE_DIR) + "/tools/fontgen/node_modules/@expo-google-fonts/" + file;
 }
 
-const text::FontFace* embeddedFace(const char* name)
+const fonts::FontFace* embeddedFace(const char* name)
 {
-    for (int i = 0; i < text::embeddedFontFaceCount; ++i)
-        if (std::strcmp(text::embeddedFontFaces[i].name, name) == 0) return &text::embeddedFontFaces[i];
+    for (int i = 0; i < fonts::embeddedFontFaceCount; ++i)
+        if (std::strcmp(fonts::embeddedFontFaces[i].name, name) == 0) return &fonts::embeddedFontFaces[i];
     return nullptr;
 }
 
@@ -62,7 +62,7 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
                           const std::vector<unsigned char>& donorBytes, bool lendFont)
 {
     SCOPED_TRACE(std::string(t.name) + (lendFont ? " with the donor's horn" : " with the lent horn"));
-    const text::FontFace* embedded = embeddedFace(t.name);
+    const fonts::FontFace* embedded = embeddedFace(t.name);
     ASSERT_NE(embedded, nullptr);
     std::string error;
     facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
@@ -85,7 +85,7 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     int composed = 0;
     std::vector<facegen::KernedCharacter> kerned;
     for (int i = 0; i < embedded->glyphCount; ++i) {
-        const text::GlyphRecord& r = embedded->glyphs[i];
+        const fonts::GlyphRecord& r = embedded->glyphs[i];
         SCOPED_TRACE(r.codepoint);
         const facegen::FaceLetter* letter = facegen::faceLetter(*composer, r.codepoint);
         ASSERT_NE(letter, nullptr);
@@ -104,7 +104,7 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     }
     EXPECT_EQ(composed, t.composed);
 
-    const std::vector<text::KerningPair> kerning = facegen::readPairKerning(bytes.data(), bytes.size(), kerned);
+    const std::vector<fonts::KerningPair> kerning = facegen::readPairKerning(bytes.data(), bytes.size(), kerned);
     ASSERT_EQ(kerning.size(), size_t(embedded->kerningCount));
     for (size_t i = 0; i < kerning.size(); ++i) {
         EXPECT_EQ(kerning[i].first, embedded->kerning[i].first) << i;

@@ -27,18 +27,18 @@ using facegen::GeneratedFace;
 using facegen_test::dejaVuBytes;
 using facegen_test::dejaVuFace;
 
-bool hasBox(const text::GlyphRecord& g) { return g.atlasRight > g.atlasLeft && g.atlasTop > g.atlasBottom; }
+bool hasBox(const fonts::GlyphRecord& g) { return g.atlasRight > g.atlasLeft && g.atlasTop > g.atlasBottom; }
 
-const text::GlyphRecord* glyphOf(const GeneratedFace& face, char32_t cp)
+const fonts::GlyphRecord* glyphOf(const GeneratedFace& face, char32_t cp)
 {
-    for (const text::GlyphRecord& g : face.glyphs)
+    for (const fonts::GlyphRecord& g : face.glyphs)
         if (g.codepoint == uint32_t(cp)) return &g;
     return nullptr;
 }
 
 float kerningOf(const GeneratedFace& face, char32_t a, char32_t b)
 {
-    for (const text::KerningPair& p : face.kerning)
+    for (const fonts::KerningPair& p : face.kerning)
         if (p.first == int32_t(a) && p.second == int32_t(b)) return p.adjustment;
     return 0;
 }
@@ -61,8 +61,8 @@ TEST(GeneratedFace, HasEveryCharacterInTableOrderAndAnAtlasOfItsSize)
 TEST(GeneratedFace, BoxesLieInsideTheAtlasWithAGapBetweenThem)
 {
     const GeneratedFace& face = dejaVuFace();
-    std::vector<const text::GlyphRecord*> boxed;
-    for (const text::GlyphRecord& g : face.glyphs) {
+    std::vector<const fonts::GlyphRecord*> boxed;
+    for (const fonts::GlyphRecord& g : face.glyphs) {
         if (!hasBox(g)) continue;
         EXPECT_GE(g.atlasLeft, 0) << g.codepoint;
         EXPECT_GE(g.atlasBottom, 0) << g.codepoint;
@@ -76,8 +76,8 @@ TEST(GeneratedFace, BoxesLieInsideTheAtlasWithAGapBetweenThem)
     EXPECT_GT(boxed.size(), 250u);
     for (size_t i = 0; i < boxed.size(); ++i) {
         for (size_t j = i + 1; j < boxed.size(); ++j) {
-            const text::GlyphRecord& a = *boxed[i];
-            const text::GlyphRecord& b = *boxed[j];
+            const fonts::GlyphRecord& a = *boxed[i];
+            const fonts::GlyphRecord& b = *boxed[j];
             const bool apart = a.atlasRight + 1 <= b.atlasLeft || b.atlasRight + 1 <= a.atlasLeft ||
                                a.atlasTop + 1 <= b.atlasBottom || b.atlasTop + 1 <= a.atlasBottom;
             EXPECT_TRUE(apart) << "U+" << std::hex << a.codepoint << " and U+" << b.codepoint;
@@ -91,7 +91,7 @@ TEST(GeneratedFace, FieldsLieInTheirBoxes)
 {
     const GeneratedFace& face = dejaVuFace();
     std::vector<char> covered(size_t(face.atlasWidth) * size_t(face.atlasHeight), 0);
-    for (const text::GlyphRecord& g : face.glyphs) {
+    for (const fonts::GlyphRecord& g : face.glyphs) {
         if (!hasBox(g)) continue;
         bool ink = false;
         for (int y = g.atlasBottom; y < g.atlasTop; ++y) {
@@ -118,7 +118,7 @@ TEST(GeneratedFace, AdvancesAreFreeTypesScaledToTheEm)
     FT_Face ftFace = nullptr;
     const std::vector<unsigned char>& bytes = dejaVuBytes();
     ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &ftFace), 0);
-    for (const text::GlyphRecord& g : face.glyphs) {
+    for (const fonts::GlyphRecord& g : face.glyphs) {
         const FT_UInt index = FT_Get_Char_Index(ftFace, g.codepoint);
         ASSERT_NE(index, 0u) << g.codepoint;
         ASSERT_EQ(FT_Load_Glyph(ftFace, index, FT_LOAD_NO_SCALE), 0);
@@ -141,8 +141,8 @@ TEST(GeneratedFace, KerningFollowsTheFontsPairs)
         EXPECT_GT(std::fabs(face.kerning[i].adjustment), 0.0f);
         EXPECT_LT(std::fabs(face.kerning[i].adjustment), 1.0f);
         if (i == 0) continue;
-        const text::KerningPair& p = face.kerning[i - 1];
-        const text::KerningPair& q = face.kerning[i];
+        const fonts::KerningPair& p = face.kerning[i - 1];
+        const fonts::KerningPair& q = face.kerning[i];
         EXPECT_TRUE(p.first < q.first || (p.first == q.first && p.second < q.second)) << "entry " << i;
     }
 }
@@ -219,11 +219,11 @@ TEST(GeneratedFace, MissingCharactersTakeTheQuestionMarksGlyph)
         ASSERT_EQ(face.glyphs.size(), facegen::faceCharacters().size());
         EXPECT_EQ(face.missing.size(), face.glyphs.size() - 1);
         EXPECT_EQ(std::count(face.missing.begin(), face.missing.end(), char32_t(c.drawn)), 0);
-        const text::GlyphRecord* drawn = glyphOf(face, c.drawn);
+        const fonts::GlyphRecord* drawn = glyphOf(face, c.drawn);
         ASSERT_NE(drawn, nullptr);
         EXPECT_TRUE(hasBox(*drawn));
         for (const char32_t cp : {U'B', U'\u1EA0', U'\u20AC'}) {
-            const text::GlyphRecord* g = glyphOf(face, cp);
+            const fonts::GlyphRecord* g = glyphOf(face, cp);
             ASSERT_NE(g, nullptr);
             EXPECT_EQ(hasBox(*g), c.showsAsDrawn) << uint32_t(cp);
             if (!c.showsAsDrawn) continue;

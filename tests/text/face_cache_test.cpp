@@ -21,7 +21,7 @@ text::FaceKey loadedKey(const std::string& name)
 
 TEST(FaceCache, PixelsAndCellsOfOneFaceShareOneEntry)
 {
-    const text::FontFace face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(5));
+    const fonts::FontFace face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(5));
     const std::size_t before = text::faceCacheSize();
     text::AtlasPixels pixels;
     ASSERT_TRUE(text::acquireAtlasPixels(face, pixels));
@@ -34,7 +34,7 @@ TEST(FaceCache, PixelsAndCellsOfOneFaceShareOneEntry)
 
 TEST(FaceCache, AFaceReadAtRunTimeIsKnownByItsLoadersName)
 {
-    const text::FontFace face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(6));
+    const fonts::FontFace face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(6));
     const std::size_t before = text::faceCacheSize();
     const std::shared_ptr<text::GlyphCells> fromFile = text::acquireGlyphCells(loadedKey("tiny.ttf#1"), face);
     ASSERT_NE(fromFile, nullptr);
@@ -50,8 +50,8 @@ TEST(FaceCache, AFaceReadAtRunTimeIsKnownByItsLoadersName)
 TEST(FaceCache, AnAtlasThatCannotBeDecodedLeavesNoEntry)
 {
     static const std::vector<unsigned char> garbage = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
-    const text::FontFace broken = texttest::makeTinyAtlasFace(garbage);
-    const text::FontFace good = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(7));
+    const fonts::FontFace broken = texttest::makeTinyAtlasFace(garbage);
+    const fonts::FontFace good = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(7));
     const std::vector<text::FaceKey> keys = {text::moduleFaceKey(broken), loadedKey("broken.ttf#1")};
     for (const text::FaceKey& key : keys) {
         const std::size_t before = text::faceCacheSize();

@@ -16,7 +16,7 @@ struct DumpRequest {
 };
 
 /// The face's metrics, glyph records, missing characters and kerning as one
-/// JSON object. Glyphs are arrays in the order of text::GlyphRecord's fields.
+/// JSON object. Glyphs are arrays in the order of fonts::GlyphRecord's fields.
 std::string faceJson(const facegen::GeneratedFace& face, const DumpRequest& request);
 
 } // namespace facedump
