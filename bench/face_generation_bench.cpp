@@ -57,7 +57,7 @@ void BM_GenerateFace(benchmark::State& state)
     for (auto _ : state) {
         made = missing = empty = 0;
         std::string error;
-        facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
+        const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
         if (!font) {
             state.SkipWithError(error.c_str());
             return;
@@ -78,7 +78,6 @@ void BM_GenerateFace(benchmark::State& state)
             }
             benchmark::DoNotOptimize(glyph.rgba.data());
         }
-        facegen::releaseOutlineFont(font);
     }
     state.SetLabel(path);
     state.counters["characters"] = double(characters.size());
@@ -161,10 +160,16 @@ void BM_ReadPairKerning(benchmark::State& state)
         state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
         return;
     }
+    std::string error;
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
+    if (!font) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     std::vector<facegen::KernedCharacter> characters;
     for (char32_t c : faceCharacters()) characters.push_back({c, c});
     size_t pairs = 0;
-    for (auto _ : state) pairs = facegen::readPairKerning(bytes.data(), bytes.size(), characters).size();
+    for (auto _ : state) pairs = facegen::readPairKerning(*font, characters).size();
     state.SetLabel(path);
     state.counters["kerningPairs"] = double(pairs);
 }

@@ -1,7 +1,6 @@
-// Where an added accent goes: over the base, stacked on an accent it has,
-// under it (the dot below), or off its top right (the horn).
-#include "facegen/composer_parts.h"
+#include "facegen/accent_placement.h"
 
+#include "facegen/face_accents.h"
 #include "facegen/lent_horn.h"
 #include "facegen/outline_font.h"
 
@@ -26,15 +25,15 @@ struct DonorHorn {
 };
 
 // The horn as the lending font sets it on the base through its anchors.
-std::optional<DonorHorn> hornOfFont(LetterComposer& c, char32_t base)
+std::optional<DonorHorn> hornOfFont(ComposerState& c, char32_t base)
 {
-    const OutlineFont& donor = *c.fonts.hornOutlines;
+    OpenedFont& donor = *c.fonts.hornFont;
     if (glyphIndexOf(donor, hornMark) == 0) return std::nullopt;
     // The combining grapheme joiner keeps the shaping engine from composing
     // the lending font's own horned letter, so the horn keeps its anchored
     // place beside the base.
     const char32_t run[3] = {base, graphemeJoiner, hornMark};
-    shapeRun(*c.fonts.hornShaping, run, 3, c.shaped);
+    shapeRun(donor, run, 3, c.shaped);
     if (c.shaped.size() != 3) return std::nullopt;
     const ShapedGlyph g0 = c.shaped[0], g1 = c.shaped[1], g2 = c.shaped[2];
     const std::optional<std::vector<Contour>> donorBase = outlineAt(donor, g0.glyph);
@@ -63,10 +62,10 @@ std::optional<DonorHorn> lentHorn(char32_t base)
 // the ratio of the two fonts' cap heights (x-heights for a small letter),
 // placed off the base's right side and top as the lending font places it on
 // its own base.
-std::optional<std::vector<Contour>> hornFor(LetterComposer& c, char32_t base, const OutlineBox& baseBox)
+std::optional<std::vector<Contour>> hornFor(ComposerState& c, char32_t base, const OutlineBox& baseBox)
 {
     const std::optional<DonorHorn> donor =
-        c.fonts.hornOutlines && c.fonts.hornShaping ? hornOfFont(c, base) : lentHorn(base);
+        c.fonts.hornFont ? hornOfFont(c, base) : lentHorn(base);
     const std::optional<double> reference = isCapital(base) ? c.capHeight : c.xHeight;
     if (!donor || !reference || donor->referenceTop == 0) return std::nullopt;
     const std::optional<OutlineBox> donorHornBox = boxOf(donor->contours);
@@ -80,7 +79,7 @@ std::optional<std::vector<Contour>> hornFor(LetterComposer& c, char32_t base, co
 
 // The dot below from the face's own full stop, under the base with the
 // clearance of its acute over the reference letter.
-std::optional<std::vector<Contour>> dotBelow(LetterComposer& c, const OutlineBox& baseBox, bool capital)
+std::optional<std::vector<Contour>> dotBelow(ComposerState& c, const OutlineBox& baseBox, bool capital)
 {
     const OwnGlyph* dot = has(c, U'.') ? ownGlyph(c, U'.') : nullptr;
     const std::optional<OutlineBox> dotBox = dot ? boxOf(dot->contours) : std::nullopt;
@@ -100,7 +99,7 @@ std::vector<Contour> markOver(const Accent& accent, const OutlineBox& baseBox)
 
 // A tone mark over a circumflex or breve goes to its upper right at 85 %;
 // a tilde over anything stacks centred, a little above.
-std::optional<std::vector<Contour>> stackedMark(LetterComposer& c, const Accent& accent, const OutlineBox& markBox,
+std::optional<std::vector<Contour>> stackedMark(ComposerState& c, const Accent& accent, const OutlineBox& markBox,
                                                 char32_t mark)
 {
     const OutlineBox accentBox = *boxOf(accent.contours);

@@ -51,12 +51,12 @@ AffineMap scaling(double s)
     return m;
 }
 
-bool has(const LetterComposer& c, char32_t character)
+bool has(const ComposerState& c, char32_t character)
 {
-    return glyphIndexOf(*c.fonts.outlines, character) != 0;
+    return glyphIndexOf(*c.fonts.font, character) != 0;
 }
 
-std::optional<std::vector<Contour>> outlineAt(const OutlineFont& font, unsigned glyph)
+std::optional<std::vector<Contour>> outlineAt(const OpenedFont& font, unsigned glyph)
 {
     GlyphOutline outline;
     std::string error;
@@ -65,14 +65,14 @@ std::optional<std::vector<Contour>> outlineAt(const OutlineFont& font, unsigned 
     return std::move(outline.shape.contours);
 }
 
-const OwnGlyph* ownGlyph(LetterComposer& c, char32_t character)
+const OwnGlyph* ownGlyph(ComposerState& c, char32_t character)
 {
     auto found = c.glyphs.find(character);
     if (found == c.glyphs.end()) {
         std::optional<OwnGlyph> g;
         GlyphOutline outline;
         std::string error;
-        if (readGlyphOutline(*c.fonts.outlines, character, outline, error) == GlyphReadResult::read) {
+        if (readGlyphOutline(*c.fonts.font, character, outline, error) == GlyphReadResult::read) {
             cleanUpShape(outline.shape);
             g = OwnGlyph{std::move(outline.shape.contours), outline.advance};
         }
@@ -81,7 +81,7 @@ const OwnGlyph* ownGlyph(LetterComposer& c, char32_t character)
     return found->second ? &*found->second : nullptr;
 }
 
-std::optional<OutlineBox> ownBox(LetterComposer& c, char32_t character)
+std::optional<OutlineBox> ownBox(ComposerState& c, char32_t character)
 {
     const OwnGlyph* g = ownGlyph(c, character);
     return g ? boxOf(g->contours) : std::nullopt;

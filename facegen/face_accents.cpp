@@ -1,6 +1,4 @@
-// The face's own accents: cut from its precomposed letters over A and a, set
-// from its spacing accents, or (the hook above) drawn from its question mark.
-#include "facegen/composer_parts.h"
+#include "facegen/face_accents.h"
 
 #include <algorithm>
 
@@ -33,7 +31,7 @@ const AccentSource* accentSourceOf(char32_t mark)
 
 // The hook above drawn from the face's own question mark without its dot,
 // scaled to 1.35 times the height of the face's acute and set where it sits.
-std::optional<Accent> hookFromQuestionMark(LetterComposer& c, bool capital)
+std::optional<Accent> hookFromQuestionMark(ComposerState& c, bool capital)
 {
     const Accent* acute = accent(c, acuteMark, capital);
     const OwnGlyph* question = has(c, U'?') ? ownGlyph(c, U'?') : nullptr;
@@ -63,7 +61,7 @@ std::optional<Accent> hookFromQuestionMark(LetterComposer& c, bool capital)
 // One's À is its Ä), and the "grave" cut from it would be that letter's
 // accent; such a cut is refused for the spacing grave or, without one, the
 // acute mirrored.
-bool looksLikeGrave(LetterComposer& c, const std::vector<Contour>& cut, bool capital)
+bool looksLikeGrave(ComposerState& c, const std::vector<Contour>& cut, bool capital)
 {
     const Accent* acute = accent(c, acuteMark, capital);
     if (!acute) return true;
@@ -75,7 +73,7 @@ bool looksLikeGrave(LetterComposer& c, const std::vector<Contour>& cut, bool cap
 }
 
 // Without a grave of its own, the face's acute mirrored in place stands in.
-std::optional<Accent> acuteTurnedOver(LetterComposer& c, bool capital)
+std::optional<Accent> acuteTurnedOver(ComposerState& c, bool capital)
 {
     const Accent* acute = accent(c, acuteMark, capital);
     if (!acute) return std::nullopt;
@@ -85,7 +83,7 @@ std::optional<Accent> acuteTurnedOver(LetterComposer& c, bool capital)
     return Accent{transformed(acute->contours, mirror), acute->referenceBox};
 }
 
-std::optional<Accent> makeAccent(LetterComposer& c, char32_t mark, bool capital)
+std::optional<Accent> makeAccent(ComposerState& c, char32_t mark, bool capital)
 {
     const AccentSource* source = accentSourceOf(mark);
     if (source) {
@@ -137,7 +135,7 @@ std::vector<Contour> accentContours(const std::vector<Contour>& letter, const st
     return out;
 }
 
-const Accent* accent(LetterComposer& c, char32_t mark, bool capital)
+const Accent* accent(ComposerState& c, char32_t mark, bool capital)
 {
     const std::pair<char32_t, bool> key{mark, capital};
     auto found = c.accents.find(key);

@@ -4,11 +4,11 @@
 #include "facegen/face_characters.h"
 #include "facegen/glyph_field.h"
 #include "facegen/letter_composer.h"
-#include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
+#include "facegen/opened_font.h"
 #include "facegen/shaping_tables.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace facegen {
@@ -28,9 +28,9 @@ struct PendingGlyph {
     int packIndex = -1;      ///< entry in the packing list when it gets a field
 };
 
-/// The font's letters as read, before any field is made.
+/// The font, opened once for the whole build, and its letters as read.
 struct FaceLetters {
-    std::string displayName;            ///< family and style as the font names them
+    std::unique_ptr<OpenedFont> font;   ///< released however the build ends
     double unitsPerEm = 0;              ///< the font's units per em
     std::vector<PendingGlyph> glyphs;   ///< one per character of the set, in table order
 };
@@ -68,20 +68,22 @@ void copyField(const GlyphField& field, const PackedBox& at, GeneratedFace& face
     }
 }
 
-/// Reads every character's letter, the font's own or composed from its
-/// base letter and accents; false (with a reason) when the font draws none.
-bool readLetters(const OutlineFont& font, const unsigned char* bytes, std::size_t size,
-                 std::vector<PendingGlyph>& glyphs, std::string& error)
+/// Opens the font and reads every character's letter, the font's own or
+/// composed from its base letter and accents; false (with a reason) when
+/// the font cannot be opened or draws none of them.
+bool readLetters(const unsigned char* bytes, std::size_t size, FaceLetters& letters, std::string& error)
 {
-    ShapingFont* shaping = createShapingFont(bytes, size);
+    letters.font = OpenedFont::open(bytes, size, error);
+    if (!letters.font) return false;
+    letters.unitsPerEm = unitsPerEm(*letters.font);
     // A face made at run time has no other font at hand: a font without an
     // anchored horn of its own gets the horn the generator lends.
-    LetterComposer* composer = createLetterComposer({&font, shaping, nullptr, nullptr});
+    LetterComposer composer({letters.font.get(), nullptr});
     bool any = false;
     for (char32_t c : faceCharacters()) {
         PendingGlyph g;
         g.codepoint = c;
-        if (const FaceLetter* letter = faceLetter(*composer, c)) {
+        if (const FaceLetter* letter = faceLetter(composer, c)) {
             g.usable = true;
             g.advance = letter->advance;
             g.kernsAs = letter->kernsAs;
@@ -91,24 +93,10 @@ bool readLetters(const OutlineFont& font, const unsigned char* bytes, std::size_
             g.shape = letter->shape;
             any = true;
         }
-        glyphs.push_back(std::move(g));
+        letters.glyphs.push_back(std::move(g));
     }
-    releaseLetterComposer(composer);
-    releaseShapingFont(shaping);
     if (!any) error = "the font draws none of the characters a face needs";
     return any;
-}
-
-/// Opens the font and reads its name, its units per em and every letter.
-bool readFace(const unsigned char* bytes, std::size_t size, FaceLetters& letters, std::string& error)
-{
-    OutlineFont* font = createOutlineFont(bytes, size, error);
-    if (font == nullptr) return false;
-    letters.unitsPerEm = unitsPerEm(*font);
-    const bool readAny = readLetters(*font, bytes, size, letters.glyphs, error);
-    letters.displayName = faceDisplayName(*font);
-    releaseOutlineFont(font);
-    return readAny;
 }
 
 /// Boxes every letter with ink, as its field will be boxed; a letter whose
@@ -240,7 +228,7 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
 {
     face = GeneratedFace();
     FaceLetters letters;
-    if (!readFace(bytes, size, letters, error)) return refuse(face);
+    if (!readLetters(bytes, size, letters, error)) return refuse(face);
     if (!boxLetters(letters, scale, error)) return refuse(face);
     std::vector<PackedBox> packed = boxesToPack(letters);
     progress.glyphsTotal = int(packed.size());
@@ -249,11 +237,11 @@ FaceBuildResult buildGeneratedFace(const unsigned char* bytes, std::size_t size,
     if (!packAtlas(packed, scale, face, error)) return refuse(face);
     if (!drawFields(letters, packed, scale, progress, face)) return stopped(face);
 
-    face.displayName = letters.displayName;
+    face.displayName = faceDisplayName(*letters.font);
     writeGlyphRecords(letters, packed, face);
-    face.kerning = readPairKerning(bytes, size, kernedCharacters(letters), &progress.stop);
+    face.kerning = readPairKerning(*letters.font, kernedCharacters(letters), &progress.stop);
     if (progress.stop.load()) return stopped(face);
-    const FaceMetrics metrics = readFaceMetrics(bytes, size);
+    const FaceMetrics metrics = readFaceMetrics(*letters.font);
     face.ascender = metrics.ascender;
     face.descender = metrics.descender;
     face.lineHeight = metrics.lineHeight;

@@ -1,6 +1,8 @@
 #include "facegen/letter_composer.h"
 
+#include "facegen/accent_placement.h"
 #include "facegen/composer_parts.h"
+#include "facegen/face_accents.h"
 #include "facegen/letter_decomposition.h"
 #include "facegen/outline_font.h"
 #include "facegen/shaping_font.h"
@@ -37,15 +39,15 @@ int rankOf(char32_t mark)
 
 // The font's own combining marks, placed by the shaping engine through the
 // font's anchors.
-std::optional<FaceLetter> shapedWithAnchors(LetterComposer& c, const LetterDecomposition& d)
+std::optional<FaceLetter> shapedWithAnchors(ComposerState& c, const LetterDecomposition& d)
 {
     char32_t run[3] = {d.base, d.marks[0], d.marks[1]};
-    shapeRun(*c.fonts.shaping, run, 1 + markCount(d), c.shaped);
+    shapeRun(*c.fonts.font, run, 1 + markCount(d), c.shaped);
     const std::vector<ShapedGlyph> shaped = c.shaped;
     FaceLetter out;
     double x = 0;
     for (const ShapedGlyph& g : shaped) {
-        const std::optional<std::vector<Contour>> outline = outlineAt(*c.fonts.outlines, g.glyph);
+        const std::optional<std::vector<Contour>> outline = outlineAt(*c.fonts.font, g.glyph);
         if (!outline) return std::nullopt;
         append(out.shape.contours, translated(*outline, x + g.xOffset, g.yOffset));
         x += g.xAdvance;
@@ -64,7 +66,7 @@ std::optional<FaceLetter> shapedWithAnchors(LetterComposer& c, const LetterDecom
 
 // Each letter is built on the letter with one mark less (the base itself
 // for one mark), adding the last mark in the order of markRanks.
-std::optional<FaceLetter> composeMarks(LetterComposer& c, char32_t character)
+std::optional<FaceLetter> composeMarks(ComposerState& c, char32_t character)
 {
     const LetterDecomposition* d = findDecomposition(character);
     if (!d) return std::nullopt;
@@ -109,7 +111,7 @@ std::optional<FaceLetter> composeMarks(LetterComposer& c, char32_t character)
 
 // đ: the face's d with a bar across its stem, as thick as the face's
 // hyphen, halfway between the x-height and the top of the d.
-std::optional<FaceLetter> strokedSmallD(LetterComposer& c)
+std::optional<FaceLetter> strokedSmallD(ComposerState& c)
 {
     const FaceLetter* d = letter(c, U'd');
     const std::optional<OutlineBox> hyphen = has(c, U'-') ? ownBox(c, U'-') : std::nullopt;
@@ -138,7 +140,7 @@ std::optional<FaceLetter> strokedSmallD(LetterComposer& c)
 
 // The grave accent as the face's small acute mirrored in place, with the
 // advance of the face's a.
-std::optional<FaceLetter> mirroredAcute(LetterComposer& c)
+std::optional<FaceLetter> mirroredAcute(ComposerState& c)
 {
     const Accent* acute = accent(c, acuteMark, false);
     const FaceLetter* a = letter(c, U'a');
@@ -155,7 +157,7 @@ std::optional<FaceLetter> mirroredAcute(LetterComposer& c)
     return out;
 }
 
-std::optional<FaceLetter> compose(LetterComposer& c, char32_t character)
+std::optional<FaceLetter> compose(ComposerState& c, char32_t character)
 {
     if (character == 0x110 && has(c, 0xD0)) {
         // Đ is drawn as Ð and kerns as D.
@@ -173,7 +175,7 @@ std::optional<FaceLetter> compose(LetterComposer& c, char32_t character)
 
 // The font's own glyph; for an accented letter, also the boxes of its base
 // and of its accents, on which further accents are stacked.
-std::optional<FaceLetter> ownLetter(LetterComposer& c, char32_t character)
+std::optional<FaceLetter> ownLetter(ComposerState& c, char32_t character)
 {
     const OwnGlyph* own = ownGlyph(c, character);
     if (!own) return std::nullopt;
@@ -195,7 +197,7 @@ std::optional<FaceLetter> ownLetter(LetterComposer& c, char32_t character)
 
 } // namespace
 
-const FaceLetter* letter(LetterComposer& c, char32_t character)
+const FaceLetter* letter(ComposerState& c, char32_t character)
 {
     auto found = c.letters.find(character);
     if (found != c.letters.end()) return found->second ? &*found->second : nullptr;
@@ -207,25 +209,21 @@ const FaceLetter* letter(LetterComposer& c, char32_t character)
 
 } // namespace composing
 
-LetterComposer* createLetterComposer(const ComposerFonts& fonts)
+LetterComposer::LetterComposer(const ComposerFonts& fonts) : state_(std::make_unique<composing::ComposerState>())
 {
-    LetterComposer* c = new LetterComposer;
-    c->fonts = fonts;
-    c->hasMarkAnchors = hasPositioningFeature(*fonts.shaping, "mark");
-    c->hasMarkStacking = hasPositioningFeature(*fonts.shaping, "mkmk");
-    if (const std::optional<OutlineBox> h = composing::ownBox(*c, U'H')) c->capHeight = h->top;
-    if (const std::optional<OutlineBox> x = composing::ownBox(*c, U'x')) c->xHeight = x->top;
-    return c;
+    composing::ComposerState& c = *state_;
+    c.fonts = fonts;
+    c.hasMarkAnchors = hasPositioningFeature(*fonts.font, "mark");
+    c.hasMarkStacking = hasPositioningFeature(*fonts.font, "mkmk");
+    if (const std::optional<OutlineBox> h = composing::ownBox(c, U'H')) c.capHeight = h->top;
+    if (const std::optional<OutlineBox> x = composing::ownBox(c, U'x')) c.xHeight = x->top;
 }
 
-void releaseLetterComposer(LetterComposer* composer)
-{
-    delete composer;
-}
+LetterComposer::~LetterComposer() = default;
 
 const FaceLetter* faceLetter(LetterComposer& composer, char32_t character)
 {
-    return composing::letter(composer, character);
+    return composing::letter(composer.state(), character);
 }
 
 } // namespace facegen

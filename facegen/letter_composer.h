@@ -9,15 +9,14 @@
 // Built the same way as the embedded faces' letters, so that a face made at
 // run time looks like one made by the maintainers' font tool.
 
+#include "facegen/opened_font.h"
 #include "facegen/outline_placement.h"
 #include "facegen/shape.h"
 
+#include <memory>
 #include <optional>
 
 namespace facegen {
-
-struct OutlineFont;
-struct ShapingFont;
 
 /// A character as the face draws it.
 struct FaceLetter {
@@ -34,26 +33,33 @@ struct FaceLetter {
 /// that does, scaled to this one (as the maintainers' font tool takes it from
 /// a donor face); without one, from the horn the generator lends (lent_horn.h).
 struct ComposerFonts {
-    const OutlineFont* outlines = nullptr;      ///< the face's outlines
-    ShapingFont* shaping = nullptr;             ///< the same font, for shaping
-    const OutlineFont* hornOutlines = nullptr;  ///< outlines of the font that lends the horn; null: the lent horn
-    ShapingFont* hornShaping = nullptr;         ///< that font, for shaping; null: the lent horn
+    OpenedFont* font = nullptr;      ///< the face's font
+    OpenedFont* hornFont = nullptr;  ///< the font that lends the horn; null: the lent horn
 };
 
-/// Remembers the letters and accents made so far; made by
-/// createLetterComposer, released by releaseLetterComposer. The fonts must
-/// outlive it.
-struct LetterComposer;
+namespace composing {
+struct ComposerState;
+}
 
-/// Reads what every letter needs once: whether the font anchors marks on
-/// bases and on marks, and the tops of its H and x.
-LetterComposer* createLetterComposer(const ComposerFonts& fonts);
+/// Remembers the letters and accents made so far. The fonts must outlive it.
+class LetterComposer {
+public:
+    /// Reads what every letter needs once: whether the font anchors marks on
+    /// bases and on marks, and the tops of its H and x.
+    explicit LetterComposer(const ComposerFonts& fonts);
+    ~LetterComposer();
+    LetterComposer(const LetterComposer&) = delete;
+    LetterComposer& operator=(const LetterComposer&) = delete;
 
-/// Null is allowed.
-void releaseLetterComposer(LetterComposer* composer);
+    /// What it knows and has made (composer_parts.h, for the composer's own files).
+    composing::ComposerState& state() { return *state_; }
+
+private:
+    std::unique_ptr<composing::ComposerState> state_;  ///< fonts, letters and accents made so far
+};
 
 /// The character as the face draws it, or null when the font neither has it
-/// nor gives what composing it needs. Valid until the composer is released.
+/// nor gives what composing it needs. Valid while the composer lives.
 const FaceLetter* faceLetter(LetterComposer& composer, char32_t character);
 
 } // namespace facegen

@@ -1,100 +1,12 @@
 #include "facegen/outline_font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "facegen/font_libraries.h"
+
 #include FT_OUTLINE_H
 
 #include <vector>
 
 namespace facegen {
-
-struct OutlineFont {
-    FT_Library library = nullptr;        ///< one library per font: fonts may be used on different threads
-    FT_Face face = nullptr;              ///< face 0
-    std::vector<unsigned char> bytes;    ///< FreeType reads from this copy for the face's lifetime
-};
-
-// FreeType's own error texts, built from its error list as its header
-// describes (Debian's library is built without FT_Error_String's table).
-struct FreeTypeErrorText {
-    int code;             ///< FreeType error code
-    const char* message;  ///< its description
-};
-#undef FTERRORS_H_
-#define FT_ERRORDEF(e, v, s) {e, s},
-#define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
-static const FreeTypeErrorText freeTypeErrorTexts[] =
-#include FT_ERRORS_H
-
-static std::string freeTypeError(const char* what, FT_Error code)
-{
-    std::string message = std::string(what) + ": FreeType error " + std::to_string(int(code));
-    for (const FreeTypeErrorText* e = freeTypeErrorTexts; e->message; ++e) {
-        if (e->code == int(code)) return message + " (" + e->message + ")";
-    }
-    return message;
-}
-
-OutlineFont* createOutlineFont(const unsigned char* bytes, std::size_t size, std::string& error)
-{
-    if (size == 0) {
-        error = "the font file is empty";
-        return nullptr;
-    }
-    if (size > maxFontBytes) {
-        error = "the font file is larger than " + std::to_string(maxFontBytes >> 20) + " MiB";
-        return nullptr;
-    }
-    OutlineFont* font = new OutlineFont;
-    font->bytes.assign(bytes, bytes + size);
-    FT_Error code = FT_Init_FreeType(&font->library);
-    if (code) {
-        error = freeTypeError("FreeType could not start", code);
-        releaseOutlineFont(font);
-        return nullptr;
-    }
-    code = FT_New_Memory_Face(font->library, font->bytes.data(), FT_Long(font->bytes.size()), 0, &font->face);
-    if (code) {
-        error = freeTypeError("not a font FreeType can read, or a collection without faces", code);
-        releaseOutlineFont(font);
-        return nullptr;
-    }
-    const FT_Face face = font->face;
-    if (face->num_faces < 1) {
-        error = "the font collection holds no faces";
-    } else if (!FT_IS_SCALABLE(face)) {
-        error = "the font has no outlines (bitmap glyphs only)";
-    } else if (face->units_per_EM < minUnitsPerEm || face->units_per_EM > maxUnitsPerEm) {
-        error = "the font's units per em (" + std::to_string(face->units_per_EM) + ") lie outside " +
-                std::to_string(minUnitsPerEm) + " to " + std::to_string(maxUnitsPerEm);
-    } else {
-        return font;
-    }
-    releaseOutlineFont(font);
-    return nullptr;
-}
-
-void releaseOutlineFont(OutlineFont* font)
-{
-    if (!font) return;
-    if (font->face) FT_Done_Face(font->face);
-    if (font->library) FT_Done_FreeType(font->library);
-    delete font;
-}
-
-int unitsPerEm(const OutlineFont& font)
-{
-    return font.face->units_per_EM;
-}
-
-std::string faceDisplayName(const OutlineFont& font)
-{
-    std::string name = font.face->family_name ? font.face->family_name : "";
-    const std::string style = font.face->style_name ? font.face->style_name : "";
-    if (!style.empty()) name += (name.empty() ? "" : " ") + style;
-    return name;
-}
 
 // Collects FreeType's outline walk into our records.
 struct OutlineBuilder {
@@ -148,32 +60,33 @@ static int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const F
     return addEdge(b, cubicEdge(b.pen, toVec(control1), toVec(control2), toVec(to)));
 }
 
-unsigned glyphIndexOf(const OutlineFont& font, char32_t codepoint)
+unsigned glyphIndexOf(const OpenedFont& font, char32_t codepoint)
 {
-    return FT_Get_Char_Index(font.face, FT_ULong(codepoint));
+    return FT_Get_Char_Index(font.libraries().face, FT_ULong(codepoint));
 }
 
-GlyphReadResult readGlyphOutline(const OutlineFont& font, char32_t codepoint, GlyphOutline& glyph,
+GlyphReadResult readGlyphOutline(const OpenedFont& font, char32_t codepoint, GlyphOutline& glyph,
                                  std::string& error)
 {
     return readGlyphOutlineAt(font, glyphIndexOf(font, codepoint), glyph, error);
 }
 
-GlyphReadResult readGlyphOutlineAt(const OutlineFont& font, unsigned index, GlyphOutline& glyph,
+GlyphReadResult readGlyphOutlineAt(const OpenedFont& font, unsigned index, GlyphOutline& glyph,
                                    std::string& error)
 {
     glyph = GlyphOutline{};
     if (index == 0) return GlyphReadResult::missing;
-    if (index >= unsigned(font.face->num_glyphs)) {
+    const FT_Face face = font.libraries().face;
+    if (index >= unsigned(face->num_glyphs)) {
         error = "the glyph index lies beyond the font's glyphs";
         return GlyphReadResult::refused;
     }
-    const FT_Error code = FT_Load_Glyph(font.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    const FT_Error code = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     if (code) {
         error = freeTypeError("the glyph could not be loaded", code);
         return GlyphReadResult::refused;
     }
-    const FT_GlyphSlot slot = font.face->glyph;
+    const FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
         error = "the glyph is not an outline";
         return GlyphReadResult::refused;

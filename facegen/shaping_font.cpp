@@ -1,48 +1,16 @@
 #include "facegen/shaping_font.h"
 
+#include "facegen/font_libraries.h"
+
 #include <hb-ot.h>
-#include <hb.h>
 
 #include <algorithm>
 
 namespace facegen {
 
-struct ShapingFont {
-    hb_blob_t* blob = nullptr;      ///< the font bytes, not copied
-    hb_face_t* face = nullptr;      ///< face 0 of the blob
-    hb_font_t* font = nullptr;      ///< unscaled font of the face: positions in font units
-    hb_buffer_t* buffer = nullptr;  ///< reused by every run
-    hb_feature_t featuresOff[5];    ///< ligatures and contextual forms, switched off
-};
-
-// Ligatures would merge a run into fewer glyphs and contextual forms would
-// swap glyphs: the effect draws one glyph per character, so they are off.
-static const char* const featuresOff[] = {"-liga", "-calt", "-clig", "-dlig", "-rlig"};
-
-ShapingFont* createShapingFont(const unsigned char* bytes, std::size_t size)
+void shapeRun(OpenedFont& font, const char32_t* characters, int count, std::vector<ShapedGlyph>& glyphs)
 {
-    ShapingFont* f = new ShapingFont;
-    f->blob = hb_blob_create(reinterpret_cast<const char*>(bytes), static_cast<unsigned>(size),
-                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    f->face = hb_face_create(f->blob, 0);
-    f->font = hb_font_create(f->face);
-    f->buffer = hb_buffer_create();
-    for (int i = 0; i < 5; ++i) hb_feature_from_string(featuresOff[i], -1, &f->featuresOff[i]);
-    return f;
-}
-
-void releaseShapingFont(ShapingFont* f)
-{
-    if (!f) return;
-    hb_buffer_destroy(f->buffer);
-    hb_font_destroy(f->font);
-    hb_face_destroy(f->face);
-    hb_blob_destroy(f->blob);
-    delete f;
-}
-
-void shapeRun(ShapingFont& f, const char32_t* characters, int count, std::vector<ShapedGlyph>& glyphs)
-{
+    OpenedFont::Libraries& f = font.libraries();
     glyphs.clear();
     hb_buffer_clear_contents(f.buffer);
     uint32_t run[8];
@@ -52,7 +20,7 @@ void shapeRun(ShapingFont& f, const char32_t* characters, int count, std::vector
     hb_buffer_set_direction(f.buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(f.buffer, HB_SCRIPT_LATIN);
     hb_buffer_set_language(f.buffer, hb_language_from_string("en", -1));
-    hb_shape(f.font, f.buffer, f.featuresOff, 5);
+    hb_shape(f.shapingFont, f.buffer, f.featuresOff, featuresOffCount);
     unsigned n = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(f.buffer, &n);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(f.buffer, nullptr);
@@ -60,24 +28,24 @@ void shapeRun(ShapingFont& f, const char32_t* characters, int count, std::vector
         glyphs.push_back({infos[i].codepoint, positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
 }
 
-int32_t glyphAdvance(ShapingFont& f, uint32_t glyph)
+int32_t glyphAdvance(const OpenedFont& font, uint32_t glyph)
 {
-    return hb_font_get_glyph_h_advance(f.font, glyph);
+    return hb_font_get_glyph_h_advance(font.libraries().shapingFont, glyph);
 }
 
-double shapingUnitsPerEm(const ShapingFont& f)
+double shapingUnitsPerEm(const OpenedFont& font)
 {
-    return std::max(1u, hb_face_get_upem(f.face));
+    return std::max(1u, hb_face_get_upem(font.libraries().shapingFace));
 }
 
-bool hasPositioningFeature(const ShapingFont& f, const char* tag)
+bool hasPositioningFeature(const OpenedFont& font, const char* tag)
 {
     const hb_tag_t wanted = hb_tag_from_string(tag, -1);
     hb_tag_t tags[64];
     unsigned start = 0;
     for (;;) {
         unsigned count = 64;
-        hb_ot_layout_table_get_feature_tags(f.face, HB_OT_TAG_GPOS, start, &count, tags);
+        hb_ot_layout_table_get_feature_tags(font.libraries().shapingFace, HB_OT_TAG_GPOS, start, &count, tags);
         for (unsigned i = 0; i < count; ++i)
             if (tags[i] == wanted) return true;
         if (count < 64) return false;
@@ -85,7 +53,7 @@ bool hasPositioningFeature(const ShapingFont& f, const char* tag)
     }
 }
 
-bool readFontMetric(ShapingFont& f, FontMetric which, int32_t& value)
+bool readFontMetric(const OpenedFont& font, FontMetric which, int32_t& value)
 {
     static const hb_ot_metrics_tag_t tags[] = {
         HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER,
@@ -94,7 +62,7 @@ bool readFontMetric(ShapingFont& f, FontMetric which, int32_t& value)
         HB_OT_METRICS_TAG_CAP_HEIGHT,
     };
     hb_position_t v = 0;
-    if (!hb_ot_metrics_get_position(f.font, tags[int(which)], &v)) return false;
+    if (!hb_ot_metrics_get_position(font.libraries().shapingFont, tags[int(which)], &v)) return false;
     value = v;
     return true;
 }

@@ -1,24 +1,15 @@
 #pragma once
-// A font opened with HarfBuzz for shaping short runs as Latin text, the way
-// the face's kerning and the letter composer need it: left to right, with
-// ligatures and contextual alternates off, positions in font units.
-// HarfBuzz's types stay inside the .cpp.
+// Shaping short runs of an opened font as Latin text, the way the face's
+// kerning and the letter composer need it: left to right, with ligatures and
+// contextual alternates off, positions in font units. HarfBuzz's types stay
+// inside the font stage's .cpp files.
 
-#include <cstddef>
+#include "facegen/opened_font.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace facegen {
-
-/// An opened font; made by createShapingFont, released by releaseShapingFont.
-/// Shaping reuses one buffer, so a font is used by one thread at a time.
-struct ShapingFont;
-
-/// Opens face 0 of the font in `bytes`, which must outlive the font (not copied).
-ShapingFont* createShapingFont(const unsigned char* bytes, std::size_t size);
-
-/// Closes the font; null is allowed.
-void releaseShapingFont(ShapingFont* font);
 
 /// One glyph of a shaped run, font units.
 struct ShapedGlyph {
@@ -28,17 +19,18 @@ struct ShapedGlyph {
     int32_t yOffset = 0;   ///< vertical shift from the baseline
 };
 
-/// Shapes `count` characters; `glyphs` gets one entry per glyph that results.
-void shapeRun(ShapingFont& font, const char32_t* characters, int count, std::vector<ShapedGlyph>& glyphs);
+/// Shapes `count` characters (at most 8); `glyphs` gets one entry per glyph
+/// that results. Reuses the font's one shaping buffer.
+void shapeRun(OpenedFont& font, const char32_t* characters, int count, std::vector<ShapedGlyph>& glyphs);
 
 /// The glyph's own advance (before any positioning), font units.
-int32_t glyphAdvance(ShapingFont& font, uint32_t glyph);
+int32_t glyphAdvance(const OpenedFont& font, uint32_t glyph);
 
-/// Units per em (at least 1).
-double shapingUnitsPerEm(const ShapingFont& font);
+/// Units per em as HarfBuzz reads them (at least 1).
+double shapingUnitsPerEm(const OpenedFont& font);
 
 /// Whether the font's glyph positioning table names the feature (e.g. "mark").
-bool hasPositioningFeature(const ShapingFont& font, const char* tag);
+bool hasPositioningFeature(const OpenedFont& font, const char* tag);
 
 /// A vertical metric as HarfBuzz reads it.
 enum class FontMetric {
@@ -49,6 +41,6 @@ enum class FontMetric {
 };
 
 /// The metric in font units; false when the font gives none.
-bool readFontMetric(ShapingFont& font, FontMetric which, int32_t& value);
+bool readFontMetric(const OpenedFont& font, FontMetric which, int32_t& value);
 
 } // namespace facegen

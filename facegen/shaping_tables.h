@@ -4,10 +4,10 @@
 // adjustments and an old `kern` table are read by code that is kept up to
 // date with the format.
 
+#include "facegen/opened_font.h"
 #include "fonts/font_face.h"
 
 #include <atomic>
-#include <cstddef>
 #include <vector>
 
 namespace facegen {
@@ -20,8 +20,8 @@ struct FaceMetrics {
     float capHeight = 0;   ///< height of flat capitals; 0.7 of the ascender when the font gives none
 };
 
-/// Reads the metrics of face 0 of the font in `bytes`.
-FaceMetrics readFaceMetrics(const unsigned char* bytes, std::size_t size);
+/// Reads the font's metrics.
+FaceMetrics readFaceMetrics(const OpenedFont& font);
 
 /// A character of the face and the one whose kerning it takes: itself, or
 /// for a letter the face composes, the base letter it was built on.
@@ -37,8 +37,7 @@ struct KernedCharacter {
 /// them. Characters the face cannot draw should be left out. When `stop`
 /// is given and set, the reading ends before the next left character and
 /// the pairs found so far are returned (the caller drops them).
-std::vector<fonts::KerningPair> readPairKerning(const unsigned char* bytes, std::size_t size,
-                                               const std::vector<KernedCharacter>& characters,
+std::vector<fonts::KerningPair> readPairKerning(OpenedFont& font, const std::vector<KernedCharacter>& characters,
                                                const std::atomic<bool>* stop = nullptr);
 
 } // namespace facegen

@@ -6,12 +6,12 @@
 #include "facegen/glyph_field.h"
 #include "facegen/letter_composer.h"
 #include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
 #include "fuzz_check.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > maxInputBytes) return 0;
     std::string error;
-    facegen::OutlineFont* font = facegen::createOutlineFont(data, size, error);
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(data, size, error);
     if (!font) {
         require(!error.empty(), "a refused font gives a reason");
         return 0;
@@ -70,14 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "box within the atlas limits");
         require(glyph.rgba.size() == std::size_t(frame.width) * std::size_t(frame.height) * 4, "field fills its box");
     }
-    facegen::ShapingFont* shaping = facegen::createShapingFont(data, size);
-    facegen::LetterComposer* composer = facegen::createLetterComposer({font, shaping, nullptr, nullptr});
+    facegen::LetterComposer composer({font.get(), nullptr});
     for (char32_t c : composedLetters) {
-        const facegen::FaceLetter* letter = facegen::faceLetter(*composer, c);
+        const facegen::FaceLetter* letter = facegen::faceLetter(composer, c);
         if (letter) require(finite(letter->shape) && std::isfinite(letter->advance), "a letter at finite coordinates");
     }
-    facegen::releaseLetterComposer(composer);
-    facegen::releaseShapingFont(shaping);
-    facegen::releaseOutlineFont(font);
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > maxInputBytes) return 0;
     std::string error;
-    facegen::OutlineFont* font = facegen::createOutlineFont(data, size, error);
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(data, size, error);
     if (!font) {
         require(!error.empty(), "a refused font gives a reason");
         return 0;
@@ -82,6 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             makeField(outline.shape, facegen::unitsPerEm(*font));
         break;
     }
-    facegen::releaseOutlineFont(font);
     return 0;
 }

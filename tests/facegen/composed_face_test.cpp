@@ -103,7 +103,7 @@ TEST(ComposedFace, ComposedLettersDrawAsTheFullFontsAndTheRestShowAsQuestionMark
 
     std::string error;
     const std::vector<unsigned char>& bytes = facegen_test::dejaVuBytes();
-    facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     const double upem = facegen::unitsPerEm(*font);
     for (const char32_t c : {char32_t(0xC8), char32_t(0xC9), char32_t(0xCA), char32_t(0xCC), char32_t(0xCD), char32_t(0xCE)}) {
@@ -136,7 +136,6 @@ TEST(ComposedFace, ComposedLettersDrawAsTheFullFontsAndTheRestShowAsQuestionMark
         EXPECT_GT(checked, 1000);
         EXPECT_EQ(wrongSide, 0);
     }
-    facegen::releaseOutlineFont(font);
 }
 
 } // namespace

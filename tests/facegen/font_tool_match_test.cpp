@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,18 +67,12 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     const fonts::FontFace* embedded = embeddedFace(t.name);
     ASSERT_NE(embedded, nullptr);
     std::string error;
-    facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
-    facegen::OutlineFont* donor = facegen::createOutlineFont(donorBytes.data(), donorBytes.size(), error);
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<facegen::OpenedFont> donor =
+        facegen::OpenedFont::open(donorBytes.data(), donorBytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     ASSERT_NE(donor, nullptr) << error;
-    facegen::ShapingFont* shaping = facegen::createShapingFont(bytes.data(), bytes.size());
-    facegen::ShapingFont* donorShaping = facegen::createShapingFont(donorBytes.data(), donorBytes.size());
-    facegen::ComposerFonts fonts{font, shaping, nullptr, nullptr};
-    if (lendFont) {
-        fonts.hornOutlines = donor;
-        fonts.hornShaping = donorShaping;
-    }
-    facegen::LetterComposer* composer = facegen::createLetterComposer(fonts);
+    facegen::LetterComposer composer({font.get(), lendFont ? donor.get() : nullptr});
     const double upem = facegen::unitsPerEm(*font);
     facegen::FaceScale scale;
     scale.emTexels = t.em;
@@ -87,7 +83,7 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     for (int i = 0; i < embedded->glyphCount; ++i) {
         const fonts::GlyphRecord& r = embedded->glyphs[i];
         SCOPED_TRACE(r.codepoint);
-        const facegen::FaceLetter* letter = facegen::faceLetter(*composer, r.codepoint);
+        const facegen::FaceLetter* letter = facegen::faceLetter(composer, r.codepoint);
         ASSERT_NE(letter, nullptr);
         kerned.push_back({char32_t(r.codepoint), letter->kernsAs});
         if (!letter->composed) continue;
@@ -104,19 +100,13 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     }
     EXPECT_EQ(composed, t.composed);
 
-    const std::vector<fonts::KerningPair> kerning = facegen::readPairKerning(bytes.data(), bytes.size(), kerned);
+    const std::vector<fonts::KerningPair> kerning = facegen::readPairKerning(*font, kerned);
     ASSERT_EQ(kerning.size(), size_t(embedded->kerningCount));
     for (size_t i = 0; i < kerning.size(); ++i) {
         EXPECT_EQ(kerning[i].first, embedded->kerning[i].first) << i;
         EXPECT_EQ(kerning[i].second, embedded->kerning[i].second) << i;
         EXPECT_EQ(kerning[i].adjustment, embedded->kerning[i].adjustment) << i;
     }
-
-    facegen::releaseLetterComposer(composer);
-    facegen::releaseShapingFont(donorShaping);
-    facegen::releaseShapingFont(shaping);
-    facegen::releaseOutlineFont(donor);
-    facegen::releaseOutlineFont(font);
 }
 
 TEST(FontToolMatch, ComposedLettersAreTheEmbeddedFacesLetters)

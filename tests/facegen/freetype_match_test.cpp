@@ -101,12 +101,11 @@ bool makeGlyph(const MatchCase& k, MadeGlyph& made, std::string& error)
         error = std::string("cannot read ") + k.font + " (scripts/install-deps.sh installs it)";
         return false;
     }
-    OutlineFont* font = createOutlineFont(made.bytes.data(), made.bytes.size(), error);
+    const std::unique_ptr<OpenedFont> font = OpenedFont::open(made.bytes.data(), made.bytes.size(), error);
     if (!font) return false;
     GlyphOutline outline;
     const bool ok = readGlyphOutline(*font, k.codepoint, outline, error) == GlyphReadResult::read &&
                     makeGlyphField(outline.shape, unitsPerEm(*font), FaceScale{}, made.glyph, error);
-    releaseOutlineFont(font);
     return ok;
 }
 

@@ -43,7 +43,7 @@ TEST_P(PointCap, GlyphsOverThePointCapAreRefused)
     const ReadCase& k = GetParam();
     const std::vector<unsigned char> bytes = tinyTrueType({manySidedPolygon(k.points)});
     std::string error;
-    OutlineFont* font = createOutlineFont(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<OpenedFont> font = OpenedFont::open(bytes.data(), bytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     GlyphOutline glyph;
     EXPECT_EQ(readGlyphOutline(*font, U'A', glyph, error), k.result) << k.what << ": " << error;
@@ -55,7 +55,6 @@ TEST_P(PointCap, GlyphsOverThePointCapAreRefused)
         EXPECT_NE(error.find("more than"), std::string::npos) << error;
         EXPECT_TRUE(glyph.shape.contours.empty());
     }
-    releaseOutlineFont(font);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PointCap, testing::ValuesIn(readCases));
@@ -149,7 +148,7 @@ TEST(FieldRefusals, TheGlyphsOfAFontWithTinyUnitsPerEm)
 {
     const std::vector<unsigned char> bytes = withUnitsPerEm(dejaVuBytes(), 128);
     std::string error;
-    OutlineFont* font = createOutlineFont(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<OpenedFont> font = OpenedFont::open(bytes.data(), bytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     for (const char32_t c : {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'}) {
         GlyphOutline outline;
@@ -159,7 +158,6 @@ TEST(FieldRefusals, TheGlyphsOfAFontWithTinyUnitsPerEm)
         EXPECT_NE(error.find("too much work"), std::string::npos) << error;
         EXPECT_TRUE(glyph.rgba.empty());
     }
-    releaseOutlineFont(font);
 }
 
 // The work of a field grows with its texels and with its edges, weighed by

@@ -18,14 +18,11 @@ using facegen_test::readFile;
 
 namespace {
 
-struct FontCloser {
-    void operator()(OutlineFont* font) const { releaseOutlineFont(font); }
-};
-using FontPtr = std::unique_ptr<OutlineFont, FontCloser>;
+using FontPtr = std::unique_ptr<OpenedFont>;
 
 FontPtr open(const std::vector<unsigned char>& bytes, std::string& error)
 {
-    return FontPtr(createOutlineFont(bytes.data(), bytes.size(), error));
+    return OpenedFont::open(bytes.data(), bytes.size(), error);
 }
 
 class DejaVuSans : public testing::Test {
