@@ -2,10 +2,10 @@
 // every character the embedded faces carry, read from a font file with
 // FreeType and turned into an MTSDF glyph box as the atlas needs it.
 
-#include "facegen/generated_face.h"
-#include "facegen/glyph_field.h"
-#include "facegen/shaping_tables.h"
-#include "facegen/outline_font.h"
+#include "facegen/facegen.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/shaping_tables.h"
+#include "facegen/font/glyph_outlines.h"
 #include "font_file/face_from_file.h"
 #include "fonts/font_catalogue.h"
 #include "tests/support/font_subset.h"

@@ -15,7 +15,7 @@
 //   glyph CP box L B R T digest D          with --each-glyph: one line per glyph, its texels
 // A refused font prints "error REASON" after its face line and the exit status is 1.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 
 #include <cinttypes>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A face made at run time from a font file, with everything its record points
 // into: the text code draws it as it draws an embedded face.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 #include "fonts/font_face.h"
 #include "text/atlas_pixels.h"
 #include "text/glyph_cells.h"

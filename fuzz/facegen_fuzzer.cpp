@@ -3,9 +3,9 @@
 // them. Besides the sanitizers' checks: every refusal carries a reason, every
 // field made has the size of its box, a box within the atlas limits, and
 // every composed letter lies at finite coordinates.
-#include "facegen/glyph_field.h"
-#include "facegen/letter_composer.h"
-#include "facegen/outline_font.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/letters/letter_composer.h"
+#include "facegen/font/glyph_outlines.h"
 #include "fuzz_check.h"
 
 #include <cmath>

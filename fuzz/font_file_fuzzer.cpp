@@ -4,7 +4,7 @@
 // reason, and a made face is consistent: one record per character of the set,
 // every box inside the atlas, pixels that fill it, kerning in lookup order.
 #include "font_file/face_from_file.h"
-#include "facegen/face_characters.h"
+#include "facegen/face/face_characters.h"
 #include "fuzz_check.h"
 
 #include <cstddef>

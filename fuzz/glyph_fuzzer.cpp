@@ -5,8 +5,8 @@
 // work limit fuzz_facegen's). The glyph is the first of a few characters the
 // font maps. Besides the sanitizers' checks: every refusal carries a reason,
 // and a field made fills a box within the atlas limits.
-#include "facegen/glyph_field.h"
-#include "facegen/outline_font.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/glyph_outlines.h"
 #include "fuzz_check.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The packing rule of the embedded atlases: tallest first, then widest, then
 // lowest code point; rows left to right from the bottom; one texel between
 // boxes and between rows; a box that fits exactly stays on its row.
-#include "facegen/atlas_packing.h"
-#include "facegen/face_characters.h"
+#include "facegen/face/atlas_packing.h"
+#include "facegen/face/face_characters.h"
 #include "fonts/font_catalogue.h"
 
 #include <gtest/gtest.h>

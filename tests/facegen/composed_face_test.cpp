@@ -2,10 +2,10 @@
 // letters: the composed letters get records, fields and kerning of their own
 // (kerning as their base letters), and what cannot be composed still shows
 // as the font's "?".
-#include "facegen/face_characters.h"
-#include "facegen/generated_face.h"
-#include "facegen/letter_decomposition.h"
-#include "facegen/outline_font.h"
+#include "facegen/face/face_characters.h"
+#include "facegen/facegen.h"
+#include "facegen/letters/letter_decomposition.h"
+#include "facegen/font/glyph_outlines.h"
 #include "dejavu_face.h"
 #include "tests/support/font_subset.h"
 #include "outline_oracle.h"

@@ -4,11 +4,11 @@
 // bottom. A flat-ended mark (the hyphen, the underscore) is a rectangle, so
 // beside its left end, halfway up, the embedded alpha is known exactly.
 
-#include "facegen/distance_field.h"
-#include "facegen/edge_coloring.h"
-#include "facegen/field_encoding.h"
-#include "facegen/glyph_box.h"
-#include "facegen/shape_cleanup.h"
+#include "facegen/field/distance_field.h"
+#include "facegen/field/edge_coloring.h"
+#include "facegen/field/field_encoding.h"
+#include "facegen/field/glyph_box.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "text/atlas_png.h"
 #include "fonts/font_catalogue.h"
 #include "tests/facegen/shape_fixtures.h"

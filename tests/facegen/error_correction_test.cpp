@@ -1,10 +1,10 @@
-#include "facegen/error_correction.h"
+#include "facegen/field/error_correction.h"
 
 #include "tests/facegen/shape_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include "facegen/outline_distance.h"
+#include "facegen/outline/outline_distance.h"
 
 #include <cmath>
 #include <ostream>

@@ -7,7 +7,7 @@
 // own allocations (malloc) are checked by the sanitizer build's
 // LeakSanitizer when the program ends.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 #include "test_fonts.h"
 #include "tests/support/font_subset.h"
 

@@ -4,11 +4,11 @@
 // for the faces whose donor is Oswald Bold, also with the horn the generator
 // lends instead of the donor font. The source fonts come from npm (`npm ci`
 // in tools/fontgen); without them the test is skipped.
-#include "facegen/glyph_box.h"
-#include "facegen/letter_composer.h"
-#include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
-#include "facegen/shaping_tables.h"
+#include "facegen/field/glyph_box.h"
+#include "facegen/letters/letter_composer.h"
+#include "facegen/font/glyph_outlines.h"
+#include "facegen/font/shaping.h"
+#include "facegen/font/shaping_tables.h"
 #include "fonts/font_catalogue.h"
 #include "test_fonts.h"
 

@@ -2,9 +2,9 @@
 // does, against FreeType's own anti-aliased rendering of the same outline at
 // the same scale and position. They may differ only next to the outline.
 
-#include "facegen/error_correction.h"
-#include "facegen/glyph_field.h"
-#include "facegen/outline_font.h"
+#include "facegen/field/error_correction.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/glyph_outlines.h"
 #include "tests/facegen/test_fonts.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A whole face made from DejaVu Sans: records consistent with the atlas and
 // with the font as FreeType and a shaping engine read it, the stop flag seen
 // between glyphs, and characters the font lacks shown as its "?".
-#include "facegen/face_characters.h"
-#include "facegen/generated_face.h"
+#include "facegen/face/face_characters.h"
+#include "facegen/facegen.h"
 #include "dejavu_face.h"
 #include "test_fonts.h"
 #include "tiny_truetype.h"

@@ -1,9 +1,9 @@
 // Limits on the work one glyph may cause: outlines read from fonts made for
 // the purpose, and outlines handed to the field generator directly.
 
-#include "facegen/edge_math.h"
-#include "facegen/glyph_field.h"
-#include "facegen/outline_font.h"
+#include "facegen/outline/edge_math.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/glyph_outlines.h"
 #include "tests/facegen/dejavu_face.h"
 #include "tests/facegen/shape_fixtures.h"
 #include "tests/facegen/tiny_truetype.h"

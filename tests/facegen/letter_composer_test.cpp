@@ -1,11 +1,11 @@
 // Accented letters a font lacks, composed from its own letters and accents:
 // cut from DejaVu Sans, the composed letters are set against the letters the
 // full font draws itself, and their parts against the rules that place them.
-#include "facegen/letter_composer.h"
-#include "facegen/face_characters.h"
-#include "facegen/lent_horn.h"
-#include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
+#include "facegen/letters/letter_composer.h"
+#include "facegen/face/face_characters.h"
+#include "facegen/letters/lent_horn.h"
+#include "facegen/font/glyph_outlines.h"
+#include "facegen/font/shaping.h"
 #include "tests/support/font_table_edits.h"
 #include "tests/support/font_subset.h"
 #include "test_fonts.h"

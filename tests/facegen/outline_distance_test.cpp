@@ -1,6 +1,6 @@
 // The exact distance that referees the field's repairs: from a point to the
 // nearest edge, signed by the non-zero fill.
-#include "facegen/outline_distance.h"
+#include "facegen/outline/outline_distance.h"
 
 #include "tests/facegen/shape_fixtures.h"
 

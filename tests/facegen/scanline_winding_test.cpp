@@ -1,6 +1,6 @@
-#include "facegen/scanline_winding.h"
+#include "facegen/outline/scanline_winding.h"
 
-#include "facegen/shape_cleanup.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "tests/facegen/outline_oracle.h"
 #include "tests/facegen/shape_fixtures.h"
 

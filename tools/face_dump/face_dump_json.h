@@ -2,7 +2,7 @@
 // The records of a face made at run time as JSON: everything but the texels,
 // which go to a raw file of their own.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 
 #include <string>
 
