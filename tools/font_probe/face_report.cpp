@@ -1,53 +1,16 @@
-// lettora-face-probe: builds a whole face from each font file given, as the
-// effect makes one at run time, and prints digests of what it made. The same
-// program is built natively and for Windows; both must print the same text,
-// so a face made by the Windows module is the one the native module makes,
-// bit for bit (outlines, fields, packing, kerning and metrics alike).
-//
-// Usage: lettora-face-probe [--each-glyph] FONT...
-// Output, per font (no paths, so that both builds print the same text):
-//   face NAME built|refused|stopped        file name and how the build ended
-//   name DISPLAY NAME                      family and style as the font names them
-//   atlas WxH range R bytes N digest D     RGBA texels
-//   glyphs N missing M digest D            glyph records, in table order
-//   kerning N digest D                     kerning records
-//   metrics ascender A descender D line_height L cap_height C   em, with the float's bits
-//   glyph CP box L B R T digest D          with --each-glyph: one line per glyph, its texels
-// A refused font prints "error REASON" after its face line and the exit status is 1.
+#include "tools/font_probe/face_report.h"
 
 #include "facegen/facegen.h"
+#include "tools/font_probe/probe_input.h"
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
-#include <vector>
+
+namespace fontprobe {
 
 namespace {
-
-/// Font files above this size are refused before reading, as the generator would refuse them.
-const std::streamoff kMaxFontBytes = 64 << 20;
-
-/// The file's bytes, or empty when it cannot be read or is too large.
-std::vector<unsigned char> readFont(const char* path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0 || in.tellg() > kMaxFontBytes)
-        return {};
-    std::vector<unsigned char> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::vector<unsigned char>{};
-}
-
-/// The last component of a path, for either kind of separator.
-std::string fileName(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 /// 64-bit FNV-1a over a run of bytes: order-sensitive and the same on every platform.
 struct Digest {
@@ -134,22 +97,12 @@ bool probeFont(const std::string& path, bool eachGlyph)
 
 } // namespace
 
-int main(int argc, char** argv)
+bool printFaceReport(const std::vector<std::string>& fonts, bool eachGlyph)
 {
-    bool eachGlyph = false;
-    std::vector<std::string> fonts;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--each-glyph") == 0)
-            eachGlyph = true;
-        else
-            fonts.push_back(argv[i]);
-    }
-    if (fonts.empty()) {
-        std::fprintf(stderr, "usage: lettora-face-probe [--each-glyph] FONT...\n");
-        return 2;
-    }
     bool allBuilt = true;
     for (const std::string& font : fonts)
         allBuilt = probeFont(font, eachGlyph) && allBuilt;
-    return allBuilt ? 0 : 1;
+    return allBuilt;
 }
+
+} // namespace fontprobe

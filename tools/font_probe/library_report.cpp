@@ -1,18 +1,6 @@
-// lettora-font-probe: what FreeType and HarfBuzz read from font files, as
-// plain text lines. The same program is built natively (against Debian's
-// libraries) and for Windows (against the static builds made from Debian's
-// source packages), so comparing their output shows that both builds read
-// outlines, metrics and GPOS kerning alike.
-//
-// Usage: lettora-font-probe FONT...
-// Output, per font (no paths, so that both builds print the same text):
-//   face NAME FORMAT                     file name, FreeType's format name
-//   units_per_em FT HB                   as FreeType and HarfBuzz read it
-//   glyph_count FT HB
-//   char C glyph FT HB advance FT HB contours N points N point_sum N
-//   kerning TEXT nominal SUM shaped SUM  advances summed, without and with HarfBuzz's shaping
-// A file FreeType cannot open prints "error freetype CODE" in place of its
-// lines and the exit status is 1.
+#include "tools/font_probe/library_report.h"
+
+#include "tools/font_probe/probe_input.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,9 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <string>
-#include <vector>
+
+namespace fontprobe {
 
 namespace {
 
@@ -31,27 +18,6 @@ namespace {
 const char kSampleCharacters[] = "AVTogy";
 /// Text shaped for kerning: pairs most Latin display faces kern.
 const char kKerningText[] = "AVATo";
-/// Font files above this size are refused, so a wrong argument cannot exhaust memory.
-const std::streamoff kMaxFontBytes = 64 << 20;
-
-/// The file's bytes, or empty when it cannot be read or is too large.
-std::vector<unsigned char> readFont(const char* path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0 || in.tellg() > kMaxFontBytes)
-        return {};
-    std::vector<unsigned char> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::vector<unsigned char>{};
-}
-
-/// The last component of a path, for either kind of separator.
-std::string fileName(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 /// One glyph's outline summed up: enough to tell two readings of it apart.
 struct OutlineSummary {
@@ -139,16 +105,12 @@ bool probeFont(FT_Library library, const std::string& path)
 
 } // namespace
 
-int main(int argc, char** argv)
+bool printLibraryReport(const std::vector<std::string>& fonts)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: lettora-font-probe FONT...\n");
-        return 2;
-    }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         std::fprintf(stderr, "lettora-font-probe: FreeType did not start\n");
-        return 2;
+        return false;
     }
     FT_Int major = 0;
     FT_Int minor = 0;
@@ -156,8 +118,10 @@ int main(int argc, char** argv)
     FT_Library_Version(library, &major, &minor, &patch);
     std::printf("versions freetype %d.%d.%d harfbuzz %s\n", major, minor, patch, hb_version_string());
     bool allOpened = true;
-    for (int i = 1; i < argc; ++i)
-        allOpened = probeFont(library, argv[i]) && allOpened;
+    for (const std::string& font : fonts)
+        allOpened = probeFont(library, font) && allOpened;
     FT_Done_FreeType(library);
-    return allOpened ? 0 : 1;
+    return allOpened;
 }
+
+} // namespace fontprobe
