@@ -182,93 +182,147 @@ static bool cellDrawsFalseEdge(Referee& referee, const float* corners[4], int x,
     return false;
 }
 
-static CorrectionCounts correct(DistanceField& field, Referee& referee)
+static float* texelAt(DistanceField& field, int x, int y)
 {
-    CorrectionCounts counts;
-    const int w = field.width, h = field.height;
-    auto texel = [&](int x, int y) { return &field.texels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]; };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float* t = texel(x, y);
+    return &field.texels[(std::size_t(y) * std::size_t(field.width) + std::size_t(x)) * 4];
+}
+
+// First pass: a texel whose channel median lies on the other side of the
+// outline than its true distance gets the true distance in all three
+// channels. Returns how many did.
+static int fixWrongSides(DistanceField& field)
+{
+    int fixes = 0;
+    for (int y = 0; y < field.height; ++y) {
+        for (int x = 0; x < field.width; ++x) {
+            float* t = texelAt(field, x, y);
             const float m = median3(t[0], t[1], t[2]);
             if (std::fabs(m) < onEdge && std::fabs(t[3]) < onEdge) continue;
             if (insideValue(m) != insideValue(t[3])) {
                 t[0] = t[1] = t[2] = t[3];
-                ++counts.sideFixes;
+                ++fixes;
             }
         }
     }
-    // The neighbours a texel is paired with (the others pair with it): along
-    // a side of a cell the shader's blend is linear, so the pair is checked
-    // exactly. Across a cell the blend takes all four texels: diagonals and
-    // the cell as a whole are checked by sampling that blend, and diagonal
-    // pairs are also checked as a straight blend, which finds clashes the
-    // next texels' blends would otherwise spread into specks. Without the
-    // outline, a pair is judged only where the outline cannot pass between
-    // its texels (their true distances add up to more than their spacing).
+    return fixes;
+}
+
+/// Texels whose channels are to be replaced by their median, one flag each.
+struct FalseEdgeFlags {
+    int width = 0;                     ///< texels per row
+    std::vector<unsigned char> flags;  ///< 1 for a flagged texel, bottom row first
+
+    void flag(int x, int y) { flags[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1; }
+    bool flagged(int x, int y) const { return flags[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0; }
+};
+
+// Without the outline, a pair is judged only where the outline cannot pass
+// between its texels (their true distances add up to more than their spacing).
+static bool judged(const Referee& referee, const float* p, const float* q, float spacing)
+{
+    return referee.shape || std::fabs(p[3]) + std::fabs(q[3]) > spacing;
+}
+
+// The neighbours a texel is paired with (the others pair with it): along a
+// side of a cell the shader's blend is linear, so the pair is checked exactly.
+// Diagonal pairs are also checked as a straight blend, which finds clashes
+// the next texels' blends would otherwise spread into specks.
+static void flagPairs(DistanceField& field, Referee& referee, int x, int y, FalseEdgeFlags& out)
+{
     struct Step {
         int dx;  ///< column offset
         int dy;  ///< row offset
     };
     static constexpr Step neighbours[4] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
-    std::vector<unsigned char> flagged(std::size_t(w) * std::size_t(h), 0);
-    auto flag = [&](int x, int y) { flagged[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1; };
-    auto judged = [&](const float* p, const float* q, float spacing) {
-        return referee.shape || std::fabs(p[3]) + std::fabs(q[3]) > spacing;
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float* a = texel(x, y);
-            const bool inside = insideValue(a[3]);
-            for (const Step& s : neighbours) {
-                const int nx = x + s.dx, ny = y + s.dy;
-                if (nx < 0 || nx >= w || ny >= h) continue;
-                const float spacing = s.dx != 0 && s.dy != 0 ? 1.41421356f : 1.0f;
-                const float* b = texel(nx, ny);
-                if (insideValue(b[3]) != inside || !judged(a, b, spacing)) continue;
-                if (!pairDrawsFalseEdge(referee, a, b, x, y, s.dx, s.dy, inside)) continue;
-                flag(x, y);
-                flag(nx, ny);
-            }
-            if (x + 1 >= w || y + 1 >= h) continue;
-            const float* cell[4] = {a, texel(x + 1, y), texel(x, y + 1), texel(x + 1, y + 1)};
-            const int cellX[4] = {x, x + 1, x, x + 1};
-            const int cellY[4] = {y, y, y + 1, y + 1};
-            // Blends of values all on one side stay there: most cells need no
-            // sampling at all.
-            bool allInside = true, allOutside = true;
-            for (const float* c : cell) {
-                for (int k = 0; k < 3; ++k) {
-                    allInside = allInside && c[k] >= ghostMedian;
-                    allOutside = allOutside && c[k] <= -ghostMedian;
-                }
-            }
-            if (allInside || allOutside) continue;
-            // Each diagonal as a pair: the same rule as along a side.
-            for (int from : {0, 1}) {
-                const float* p = cell[from];
-                const float* q = cell[3 - from];
-                const bool pairInside = insideValue(p[3]);
-                if (insideValue(q[3]) != pairInside || !judged(p, q, 1.41421356f)) continue;
-                if (!diagonalDrawsFalseEdge(referee, cell, x, y, from, pairInside)) continue;
-                flag(cellX[from], cellY[from]);
-                flag(cellX[3 - from], cellY[3 - from]);
-            }
-            bool sameSide = true;
-            for (const float* c : cell) sameSide = sameSide && insideValue(c[3]) == inside;
-            if (sameSide && cellDrawsFalseEdge(referee, cell, x, y, inside)) {
-                for (int c = 0; c < 4; ++c) flag(cellX[c], cellY[c]);
-            }
+    const float* a = texelAt(field, x, y);
+    const bool inside = insideValue(a[3]);
+    for (const Step& s : neighbours) {
+        const int nx = x + s.dx, ny = y + s.dy;
+        if (nx < 0 || nx >= field.width || ny >= field.height) continue;
+        const float spacing = s.dx != 0 && s.dy != 0 ? 1.41421356f : 1.0f;
+        const float* b = texelAt(field, nx, ny);
+        if (insideValue(b[3]) != inside || !judged(referee, a, b, spacing)) continue;
+        if (!pairDrawsFalseEdge(referee, a, b, x, y, s.dx, s.dy, inside)) continue;
+        out.flag(x, y);
+        out.flag(nx, ny);
+    }
+}
+
+// Across the cell whose lower left texel is (x, y) the blend takes all four
+// texels: its diagonals and the cell as a whole are checked by sampling
+// that blend.
+static void flagCell(DistanceField& field, Referee& referee, int x, int y, FalseEdgeFlags& out)
+{
+    const float* cell[4] = {texelAt(field, x, y), texelAt(field, x + 1, y), texelAt(field, x, y + 1),
+                            texelAt(field, x + 1, y + 1)};
+    const int cellX[4] = {x, x + 1, x, x + 1};
+    const int cellY[4] = {y, y, y + 1, y + 1};
+    // Blends of values all on one side stay there: most cells need no
+    // sampling at all.
+    bool allInside = true, allOutside = true;
+    for (const float* c : cell) {
+        for (int k = 0; k < 3; ++k) {
+            allInside = allInside && c[k] >= ghostMedian;
+            allOutside = allOutside && c[k] <= -ghostMedian;
         }
     }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!flagged[std::size_t(y) * std::size_t(w) + std::size_t(x)]) continue;
-            float* t = texel(x, y);
+    if (allInside || allOutside) return;
+    // Each diagonal as a pair: the same rule as along a side.
+    for (int from : {0, 1}) {
+        const float* p = cell[from];
+        const float* q = cell[3 - from];
+        const bool pairInside = insideValue(p[3]);
+        if (insideValue(q[3]) != pairInside || !judged(referee, p, q, 1.41421356f)) continue;
+        if (!diagonalDrawsFalseEdge(referee, cell, x, y, from, pairInside)) continue;
+        out.flag(cellX[from], cellY[from]);
+        out.flag(cellX[3 - from], cellY[3 - from]);
+    }
+    const bool inside = insideValue(cell[0][3]);
+    bool sameSide = true;
+    for (const float* c : cell) sameSide = sameSide && insideValue(c[3]) == inside;
+    if (sameSide && cellDrawsFalseEdge(referee, cell, x, y, inside)) {
+        for (int c = 0; c < 4; ++c) out.flag(cellX[c], cellY[c]);
+    }
+}
+
+// Second pass: flags both texels of every pair, and all four of every cell,
+// whose blended median draws a false edge. Texel by texel, in rows, so that
+// the referee's queries go in the same order every time.
+static FalseEdgeFlags flagFalseEdges(DistanceField& field, Referee& referee)
+{
+    FalseEdgeFlags out;
+    out.width = field.width;
+    out.flags.assign(std::size_t(field.width) * std::size_t(field.height), 0);
+    for (int y = 0; y < field.height; ++y) {
+        for (int x = 0; x < field.width; ++x) {
+            flagPairs(field, referee, x, y, out);
+            if (x + 1 < field.width && y + 1 < field.height) flagCell(field, referee, x, y, out);
+        }
+    }
+    return out;
+}
+
+// Last: every flagged texel gets its median in all three channels. Returns
+// how many did.
+static int applyMedians(DistanceField& field, const FalseEdgeFlags& flags)
+{
+    int fixes = 0;
+    for (int y = 0; y < field.height; ++y) {
+        for (int x = 0; x < field.width; ++x) {
+            if (!flags.flagged(x, y)) continue;
+            float* t = texelAt(field, x, y);
             t[0] = t[1] = t[2] = median3(t[0], t[1], t[2]);
-            ++counts.interpolationFixes;
+            ++fixes;
         }
     }
+    return fixes;
+}
+
+static CorrectionCounts correct(DistanceField& field, Referee& referee)
+{
+    CorrectionCounts counts;
+    counts.sideFixes = fixWrongSides(field);
+    counts.interpolationFixes = applyMedians(field, flagFalseEdges(field, referee));
     return counts;
 }
 
