@@ -12,6 +12,7 @@
 //                    DejaVu Sans, whose fields took seconds to refuse
 // A FONT that cannot be read is passed over with a line on standard error.
 
+#include "fuzz/fuzzed_font.h"
 #include "tests/facegen/tiny_truetype.h"
 #include "tests/support/font_subset.h"
 #include "tests/support/font_table_edits.h"
@@ -63,9 +64,6 @@ const std::vector<TinyFont>& tinyFonts()
     return fonts;
 }
 
-/// The characters fuzz_glyph draws (the first its input maps).
-constexpr char32_t glyphCharacters[] = {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'};
-
 std::vector<unsigned char> readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -102,7 +100,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "lettora-fuzz-seeds: %s cannot be read, passed over\n", argv[i]);
             continue;
         }
-        for (char32_t c : glyphCharacters) {
+        for (char32_t c : fuzzfont::characters) {
             const std::vector<unsigned char> cut = facegen_test::subsetFont(bytes, {c}, false);
             if (cut.empty()) continue;
             char suffix[16];

@@ -72,20 +72,34 @@ INSTANTIATE_TEST_SUITE_P(Table, CorrectionTable, testing::ValuesIn(correctionCas
 // whose every blend grazes the edge value far from the outline (what a
 // hostile font could make) is judged from its true distances once the
 // queries run out, and is still repaired.
+/// A square field whose every blend grazes the edge value, far outside an
+/// outline near the origin, and the frame it lies in.
+struct GrazingField {
+    DistanceField field;  ///< side × side texels
+    FieldFrame frame;     ///< texels at (100, 100) and beyond, away from the outline
+};
+
+GrazingField grazingField(int side)
+{
+    GrazingField g;
+    g.field.width = side;
+    g.field.height = side;
+    for (int i = 0; i < side * side; ++i) {
+        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
+        g.field.texels.insert(g.field.texels.end(), {graze, -graze, -0.02f, -3.0f});
+    }
+    g.frame.width = side;
+    g.frame.height = side;
+    g.frame.translate = {100, 100};
+    return g;
+}
+
 TEST(CorrectionWithOutline, AsksTheOutlineAtMostOncePerTexel)
 {
     constexpr int side = 12;
-    DistanceField field;
-    field.width = side;
-    field.height = side;
-    for (int i = 0; i < side * side; ++i) {
-        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
-        field.texels.insert(field.texels.end(), {graze, -graze, -0.02f, -3.0f});
-    }
-    FieldFrame frame;
-    frame.width = side;
-    frame.height = side;
-    frame.translate = {100, 100};  // the outline lies far outside the field
+    GrazingField g = grazingField(side);
+    DistanceField& field = g.field;
+    const FieldFrame& frame = g.frame;
     const facegen::Shape shape = facegen_test::shapeOf({facegen_test::rectangle(0, 0, 4, 4)});
     const CorrectionCounts counts = correctFieldErrors(field, shape, frame);
     EXPECT_GT(counts.outlineQueries, 0);
@@ -101,17 +115,9 @@ TEST(CorrectionWithOutline, StopsAskingOnceTheQueriesWorkRunsOut)
 {
     constexpr int side = 64;
     constexpr int edges = 2000;
-    DistanceField field;
-    field.width = side;
-    field.height = side;
-    for (int i = 0; i < side * side; ++i) {
-        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
-        field.texels.insert(field.texels.end(), {graze, -graze, -0.02f, -3.0f});
-    }
-    FieldFrame frame;
-    frame.width = side;
-    frame.height = side;
-    frame.translate = {100, 100};  // the outline lies far outside the field
+    GrazingField g = grazingField(side);
+    DistanceField& field = g.field;
+    const FieldFrame& frame = g.frame;
     facegen::Contour polygon;
     for (int i = 0; i < edges; ++i) {
         const double a0 = 6.283185307179586 * i / edges, a1 = 6.283185307179586 * (i + 1) / edges;
