@@ -2,106 +2,21 @@
 // behind: the font's FreeType and HarfBuzz objects and the letter composer
 // are released on the way out, since the face maker catches the exception
 // and carries on for the process's lifetime. Its own program: it replaces
-// the global operator new to fail on a chosen allocation and to count the
-// objects alive, which must come back to their number before; the libraries'
-// own allocations (malloc) are checked by the sanitizer build's
-// LeakSanitizer when the program ends.
+// the global operator new (tests/stress/failing_allocations) to fail on a
+// chosen allocation and to count the objects alive, which must come back to
+// their number before; the libraries' own allocations (malloc) are checked
+// by the sanitizer build's LeakSanitizer when the program ends.
 
 #include "facegen/facegen.h"
 #include "test_fonts.h"
+#include "tests/stress/failing_allocations.h"
 #include "tests/support/font_subset.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-/// Allocations counted while a build runs (`failingAllocation` not 0), and
-/// which one fails (-1: none).
-std::atomic<long> allocations{0};
-std::atomic<long> failingAllocation{0};
-
-/// Objects made with operator new and not deleted yet.
-std::atomic<long> liveObjects{0};
-
-void* allocate(std::size_t size)
-{
-    const long failing = failingAllocation.load();
-    if (failing != 0 && allocations.fetch_add(1) + 1 == failing) throw std::bad_alloc();
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc();
-    liveObjects.fetch_add(1);
-    return p;
-}
-
-void release(void* p)
-{
-    if (!p) return;
-    liveObjects.fetch_sub(1);
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-// The standard library's temporary buffers ask without exceptions.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
-{
-    return operator new(size, nothrow);
-}
-
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    release(p);
-}
 
 namespace {
 
@@ -123,8 +38,7 @@ bool buildFailingAt(long failing, long* counted = nullptr)
     facegen::FaceBuildProgress progress;
     facegen::GeneratedFace face;
     std::string error;
-    allocations = 0;
-    failingAllocation = failing > 0 ? failing : -1;
+    failalloc::arm(failing);
     bool threw = false;
     try {
         const facegen::FaceBuildResult result = facegen::buildGeneratedFace(
@@ -133,8 +47,8 @@ bool buildFailingAt(long failing, long* counted = nullptr)
     } catch (const std::bad_alloc&) {
         threw = true;
     }
-    failingAllocation = 0;
-    if (counted) *counted = allocations.load();
+    const long allocations = failalloc::disarm();
+    if (counted) *counted = allocations;
     return threw;
 }
 
@@ -146,7 +60,7 @@ TEST(FaceBuildFailure, AnAllocationFailingAnywhereLeavesNothingBehind)
     long total = 0;
     ASSERT_FALSE(buildFailingAt(0, &total));
     ASSERT_GT(total, 1000);
-    const long before = liveObjects.load();
+    const long before = failalloc::liveObjects();
     // Failures from the first allocation (opening the font) through the
     // letters, the fields and the kerning, a few dozen builds in all.
     int failures = 0;
@@ -155,7 +69,7 @@ TEST(FaceBuildFailure, AnAllocationFailingAnywhereLeavesNothingBehind)
         ++failures;
     }
     EXPECT_GT(failures, 20);
-    EXPECT_EQ(liveObjects.load(), before) << "objects left behind by " << failures << " failed builds";
+    EXPECT_EQ(failalloc::liveObjects(), before) << "objects left behind by " << failures << " failed builds";
 }
 
 } // namespace
