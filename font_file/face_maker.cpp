@@ -2,7 +2,8 @@
 
 #include "font_file/face_from_file.h"
 #include "gl/diagnostics.h"
-#include "names_file/host_path.h"
+#include "facegen/outline_font.h"
+#include "host_file/host_path.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,7 +38,7 @@ constexpr std::size_t rememberedProblems = 64;
 /// following the same file version takes it instead of making it again.
 struct MadeFace {
     std::weak_ptr<const FileFace> face;   ///< the face, while some instance holds it
-    namesfile::FileStamp stamp;           ///< the version of the file it was made from
+    hostfile::FileStamp stamp;            ///< the version of the file it was made from
 };
 
 /// The one face maker of the process.
@@ -200,8 +201,8 @@ private:
     {
         made.erase(std::remove_if(made.begin(), made.end(), [](const MadeFace& each) { return each.face.expired(); }),
                    made.end());
-        const namesfile::FileLook look = namesfile::lookAtFile(namesfile::nativePath(path), largestFontFileBytes);
-        if (look.problem != namesfile::FileProblem::None)
+        const hostfile::FileLook look = hostfile::lookAtFile(hostfile::nativePath(path), facegen::maxFontBytes);
+        if (look.problem != hostfile::FileProblem::None)
             return nullptr;
         for (const MadeFace& each : made) {
             std::shared_ptr<const FileFace> face = each.face.lock();
@@ -211,12 +212,12 @@ private:
         return nullptr;
     }
 
-    void rememberMade(const std::shared_ptr<const FileFace>& face, const namesfile::FileStamp& stamp)
+    void rememberMade(const std::shared_ptr<const FileFace>& face, const hostfile::FileStamp& stamp)
     {
         made.push_back(MadeFace{face, stamp});
     }
 
-    void logOnce(const std::string& path, const namesfile::FileStamp& stamp, const std::string& problem)
+    void logOnce(const std::string& path, const hostfile::FileStamp& stamp, const std::string& problem)
     {
         const std::string key = path + '\n' + std::to_string(stamp.size) + ':' + std::to_string(stamp.modified) + ':' +
                                 std::to_string(stamp.identity) + '\n' + problem;
