@@ -74,7 +74,7 @@ void Lettora::onDeInitGL()
     font.release();
     atlasMipmapped = false;
     atlasHasMipmaps = false;
-    fontIndex = -1;
+    loaded = LoadedFace{};
 }
 
 void Lettora::refreshNames()

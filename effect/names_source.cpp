@@ -34,8 +34,7 @@ void restart(NameSchedule& schedule, uint64_t revision, bool uppercase)
 void NamesSource::refresh(NameSchedule& schedule, const RevisedText& names, const RevisedText& filePath,
                           bool uppercase)
 {
-    if (filePath.revision != followedRevision) {
-        followedRevision = filePath.revision;
+    if (followed.changed(filePath)) {
         file.follow(filePath.text);
         if (filePath.text.empty() && fileList != nullptr) {
             schedule.names.swap(variant(*fileList, shownUppercase));

@@ -3,6 +3,7 @@
 // holds a path and the file has been read, the file's names. The file is read
 // by the process's watcher thread; a frame only takes a list that is complete.
 
+#include "effect/file_control.h"
 #include "effect/name_scheduler.h"
 #include "names_file/names_file_watcher.h"
 
@@ -11,12 +12,6 @@
 #include <string>
 
 namespace lettora {
-
-/// One control's text with its revision (a count of accepted changes).
-struct RevisedText {
-    const std::string& text;   ///< the control's text
-    uint64_t revision;         ///< its revision
-};
 
 /// The names of one instance, from its text or its file.
 class NamesSource {
@@ -33,7 +28,7 @@ private:
     namesfile::NamesFileSource file;                   ///< the link to the watcher
     std::shared_ptr<namesfile::NamesList> fileList;    ///< the list shown, null while on the text
     bool shownUppercase = true;                        ///< which casing of fileList the schedule holds
-    uint64_t followedRevision = 0;                     ///< path revision handed to the watcher
+    FollowedRevision followed;                         ///< path revision handed to the watcher
     uint64_t fileGeneration = 0;                       ///< lists taken so far
 };
 
