@@ -176,7 +176,7 @@ void Lettora::scissorToBatch(gl::ShaderProgram& program, const PixelRect* rects,
 bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
     placed.clear();
-    if (font.texture == 0) {
+    if (font.texture == 0 || namesSource.awaitingFile()) {
         planner.planWhole(placed);
         return false;
     }

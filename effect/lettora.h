@@ -124,7 +124,8 @@ protected:
     /// How far this frame's transition whitens the letters.
     float frameFlash() const;
     /// Lays out, fits and places the shown name, uploads its glyph quads and
-    /// plans both passes; false when there are no letters to draw.
+    /// plans both passes; false when there are no letters to draw (no face, or
+    /// no name while a names file is awaited).
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     /// Pass 1: the background.
     void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
