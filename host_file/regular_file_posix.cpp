@@ -59,13 +59,9 @@ FileLook lookAtFile(const NativePath& path, size_t largestBytes)
     return lookAtStatus(status, largestBytes);
 }
 
-FileRead readRegularFile(const NativePath& path, size_t largestBytes)
+FileRead readLookedAtFile(const NativePath& path, size_t largestBytes)
 {
     FileRead result;
-    const FileLook look = lookAtFile(path, largestBytes);
-    result.problem = look.problem;
-    if (look.problem != FileProblem::None)
-        return result;
     // Non-blocking, so that a FIFO swapped in after the look cannot hold the open; the
     // descriptor is then checked again, since the path may name something else by now.
     Descriptor file;

@@ -116,13 +116,9 @@ FileLook lookAtFile(const NativePath& path, size_t largestBytes)
     return look;
 }
 
-FileRead readRegularFile(const NativePath& path, size_t largestBytes)
+FileRead readLookedAtFile(const NativePath& path, size_t largestBytes)
 {
     FileRead result;
-    const FileLook look = lookAtFile(path, largestBytes);
-    result.problem = look.problem;
-    if (look.problem != FileProblem::None)
-        return result;
     // Sharing every access lets an editor save (even by renaming over the file) while we read.
     Handle file;
     file.handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

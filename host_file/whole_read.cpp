@@ -29,4 +29,15 @@ FileProblem readWhole(std::uint64_t expectedBytes, std::size_t largestBytes, con
     return FileProblem::None;
 }
 
+FileRead readRegularFile(const NativePath& path, std::size_t largestBytes)
+{
+    const FileLook look = lookAtFile(path, largestBytes);
+    if (look.problem != FileProblem::None) {
+        FileRead refused;
+        refused.problem = look.problem;
+        return refused;
+    }
+    return readLookedAtFile(path, largestBytes);
+}
+
 } // namespace hostfile

@@ -1,7 +1,8 @@
 #pragma once
-// Reading an open file to its end when its size is known only from the moment
-// it was opened: an editor may still be writing it. Both systems' readers use
-// this, so a file takes what it holds (plus one byte) and never the cap.
+// Reading a file whole, the part both systems share: the look before the open,
+// and reading the open file to its end when its size is known only from the
+// moment it was opened (an editor may still be writing it), so that a file
+// takes what it holds (plus one byte) and never the cap.
 
 #include "host_file/regular_file.h"
 
@@ -21,5 +22,10 @@ using ReadSome = std::function<long long(char* into, std::size_t room)>;
 /// is refused as TooLarge. `bytes` is empty unless the result is None.
 FileProblem readWhole(std::uint64_t expectedBytes, std::size_t largestBytes, const ReadSome& readSome,
                       std::string& bytes);
+
+/// The system's part of readRegularFile: opens a path that a look found to be a regular
+/// file within the cap, checks it again through what it opened (the path may name
+/// something else by now) and reads it with readWhole.
+FileRead readLookedAtFile(const NativePath& path, std::size_t largestBytes);
 
 } // namespace hostfile
