@@ -4,6 +4,7 @@
 #include "font_file/face_from_file.h"
 #include "gl/diagnostics.h"
 #include "host_file/host_path.h"
+#include "host_file/module_unload.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,20 +37,23 @@ public:
         if (!path.empty()) {
             face = sharedFace(path);
             if (face == nullptr) {
-                const FaceFileOutcome outcome = makeOrRefuse(path);
+                FaceFileOutcome outcome = makeOrRefuse(path);
                 if (outcome.result == FaceFileResult::stopped)
                     return;   // the instance left or follows another path: nothing to hand over
                 if (outcome.result == FaceFileResult::made) {
-                    face = outcome.face;
-                    gl::reportDiagnostic(madeLine(*outcome.face, outcome.seconds) + "\n");
-                    rememberMade(outcome.face, outcome.stamp);
+                    face = std::move(outcome.face);
+                    gl::reportDiagnostic(madeLine(*face, outcome.seconds) + "\n");
+                    rememberMade(face, outcome.stamp);
                 } else {
                     logOnce(path, outcome.stamp, outcome.problem);
                 }
             }
         }
-        // Handed over type-erased; takeNewFace gives it back as the read-only face it is.
-        request.settle(std::const_pointer_cast<FileFace>(std::move(face)), serving);
+        // Handed over type-erased (takeNewFace gives it back as the read-only face it is),
+        // and let go of here: the instances that show a face are all that keep it.
+        std::shared_ptr<void> handed = std::const_pointer_cast<FileFace>(face);
+        face.reset();
+        request.settle(std::move(handed), serving);
     }
 
     std::atomic<bool>* stopFlag() override { return &progress.stop; }
@@ -109,11 +113,14 @@ private:
     std::deque<std::string> logged;                     ///< problems logged
 };
 
-/// The maker of the process: made on first use and never destroyed (see the unload rule).
+/// Where the process keeps its face maker, which the unload rule alone may delete.
+hostfile::FollowerSlot makerSlot;
+
 hostfile::FollowerThread& maker()
 {
-    static hostfile::FollowerThread* thread = new hostfile::FollowerThread(*new Making, std::chrono::milliseconds(0));
-    return *thread;
+    return hostfile::processFollower(makerSlot, [] {
+        return new hostfile::FollowerThread(std::make_unique<Making>(), std::chrono::milliseconds(0));
+    });
 }
 
 } // namespace

@@ -21,9 +21,9 @@ void FollowedPath::settle(std::shared_ptr<void> result, std::uint64_t request)
     }
 }
 
-FollowerThread::FollowerThread(FollowerWork& work, std::chrono::milliseconds period) : work(work), period(period)
+FollowerThread::FollowerThread(std::unique_ptr<FollowerWork> work, std::chrono::milliseconds period)
+    : work(std::move(work)), period(period)
 {
-    enrolForUnload(*this);
 }
 
 void FollowerThread::add(std::shared_ptr<FollowedPath> file)
@@ -72,33 +72,47 @@ void FollowerThread::changed(const FollowedPath* file)
     wake.notify_all();
 }
 
+void FollowerThread::linkMade()
+{
+    std::lock_guard<std::mutex> life(lifecycle);
+    ++links;
+}
+
+void FollowerThread::linkGone()
+{
+    std::lock_guard<std::mutex> life(lifecycle);
+    --links;
+}
+
 bool FollowerThread::running()
 {
     std::lock_guard<std::mutex> life(lifecycle);
     return thread.joinable();
 }
 
-void FollowerThread::stopForUnload(bool wait)
+bool FollowerThread::stopForUnload(bool wait)
 {
     std::lock_guard<std::mutex> life(lifecycle);
     unloaded = true;
-    if (!thread.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-        stopServing();
-    }
-    wake.notify_all();
-    if (wait)
+    if (thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+            stopServing();
+        }
+        wake.notify_all();
+        if (!wait) {
+            thread.detach();
+            return false;   // it still runs on this follower's state
+        }
         thread.join();
-    else
-        thread.detach();
+    }
+    return links == 0;
 }
 
 void FollowerThread::stopServing()
 {
-    if (std::atomic<bool>* stop = work.stopFlag())
+    if (std::atomic<bool>* stop = work->stopFlag())
         stop->store(true);
 }
 
@@ -120,7 +134,7 @@ void FollowerThread::run()
             if (!stillFollowed || (!changed && period.count() == 0))
                 continue;
             serving = file.get();
-            if (std::atomic<bool>* stop = work.stopFlag())
+            if (std::atomic<bool>* stop = work->stopFlag())
                 stop->store(false);
             lock.unlock();
             serveOne(*file);
@@ -143,7 +157,7 @@ void FollowerThread::run()
             wake.wait(lock, [this] { return stopping || nudged; });
     }
     lock.unlock();
-    work.finish();
+    work->finish();
 }
 
 void FollowerThread::serveOne(FollowedPath& file)
@@ -159,18 +173,20 @@ void FollowerThread::serveOne(FollowedPath& file)
     freed.reset();
     const bool changed = request != file.servedRequests;
     file.servedRequests = request;
-    work.serve(file, file.servedPath, request, changed);
+    work->serve(file, file.servedPath, request, changed);
 }
 
 FollowLink::FollowLink(FollowerThread& thread, std::shared_ptr<FollowedPath> state)
     : thread(thread), file(std::move(state))
 {
+    thread.linkMade();
 }
 
 FollowLink::~FollowLink()
 {
     if (added)
         thread.remove(file.get());
+    thread.linkGone();
 }
 
 void FollowLink::follow(const std::string& hostPath)

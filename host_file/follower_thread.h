@@ -57,13 +57,14 @@ public:
     virtual void finish() {}
 };
 
-/// The process's thread of one kind of follower. Made once and never destroyed: its
-/// state must outlive its thread whichever way the module goes.
+/// The process's thread of one kind of follower, made on first use under the unload rule
+/// (processFollower in module_unload.h), which alone may delete it: its state must
+/// outlive its thread whichever way the module goes.
 class FollowerThread {
 public:
-    /// A follower doing `work` (which lives as long as this): every followed path is
-    /// served again each `period`, or with a zero period only when its path changed.
-    FollowerThread(FollowerWork& work, std::chrono::milliseconds period);
+    /// A follower doing `work`: every followed path is served again each `period`, or
+    /// with a zero period only when its path changed.
+    FollowerThread(std::unique_ptr<FollowerWork> work, std::chrono::milliseconds period);
     FollowerThread(const FollowerThread&) = delete;
     FollowerThread& operator=(const FollowerThread&) = delete;
 
@@ -77,8 +78,12 @@ public:
     /// Whether the thread is running (for tests).
     bool running();
     /// Tells the thread to end; `wait`: joins it, else leaves it to end on its own. No
-    /// thread starts again afterwards. For the unload rule only.
-    void stopForUnload(bool wait);
+    /// thread starts again afterwards. True when nothing uses this follower any more (no
+    /// link, no thread), so that it may be deleted. For the unload rule only.
+    bool stopForUnload(bool wait);
+    /// A link was made, or went (FollowLink's own calls).
+    void linkMade();
+    void linkGone();
 
 private:
     void run();
@@ -87,7 +92,7 @@ private:
     /// Raises the running serve's stop flag. Holds `mutex`.
     void stopServing();
 
-    FollowerWork& work;                                ///< what the thread does
+    const std::unique_ptr<FollowerWork> work;          ///< what the thread does
     const std::chrono::milliseconds period;            ///< how often an unchanged path is served again; zero: never
     std::mutex lifecycle;                              ///< serialises starting and joining the thread
     std::mutex mutex;                                  ///< guards files, serving, stopping and nudged
@@ -98,6 +103,7 @@ private:
     bool stopping = false;                             ///< the thread is to end
     bool nudged = false;                               ///< a path changed: serve at once
     bool unloaded = false;                             ///< the unload rule ran: no thread starts again
+    int links = 0;                                     ///< FollowLinks made on this follower and not gone; under lifecycle
 };
 
 /// One instance's link to a follower thread: what the instance calls, from the host's

@@ -3,44 +3,50 @@
 #include "host_file/follower_thread.h"
 
 #include <mutex>
-#include <vector>
+#include <type_traits>
 
 namespace hostfile {
 
 namespace {
 
-/// Every follower thread of the module. Never destroyed, like the threads themselves:
-/// the rule may run after the module's static objects are gone.
-struct Enrolled {
-    std::mutex mutex;                        ///< guards threads
-    std::vector<FollowerThread*> threads;    ///< in order of making
+/// Every slot under the rule. Nothing here has a destructor: the rule may run after the
+/// module's static objects are gone, and the module's memory goes with the module.
+struct UnderTheRule {
+    std::mutex mutex;               ///< guards the list and the slots' followers
+    FollowerSlot* first = nullptr;  ///< the slots, last enrolled first
 };
 
-Enrolled& enrolled()
-{
-    static Enrolled* list = new Enrolled;
-    return *list;
-}
+UnderTheRule underTheRule;
+
+static_assert(std::is_trivially_destructible<UnderTheRule>::value, "the rule's list must outlive every static");
+static_assert(std::is_trivially_destructible<FollowerSlot>::value, "a slot must outlive every static");
 
 } // namespace
 
-void enrolForUnload(FollowerThread& thread)
+FollowerThread& processFollower(FollowerSlot& slot, FollowerThread* (*make)())
 {
-    Enrolled& list = enrolled();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    list.threads.push_back(&thread);
+    std::lock_guard<std::mutex> lock(underTheRule.mutex);
+    if (slot.follower == nullptr) {
+        slot.follower = make();
+        armUnloadRule();
+    }
+    if (!slot.enrolled) {
+        slot.enrolled = true;
+        slot.next = underTheRule.first;
+        underTheRule.first = &slot;
+    }
+    return *slot.follower;
 }
 
 void stopEveryFollower(bool wait)
 {
-    Enrolled& list = enrolled();
-    std::vector<FollowerThread*> threads;
-    {
-        std::lock_guard<std::mutex> lock(list.mutex);
-        threads = list.threads;
+    std::lock_guard<std::mutex> lock(underTheRule.mutex);
+    for (FollowerSlot* slot = underTheRule.first; slot != nullptr; slot = slot->next) {
+        if (slot->follower != nullptr && slot->follower->stopForUnload(wait)) {
+            delete slot->follower;
+            slot->follower = nullptr;
+        }
     }
-    for (FollowerThread* thread : threads)
-        thread->stopForUnload(wait);
 }
 
 } // namespace hostfile

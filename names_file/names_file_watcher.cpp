@@ -1,6 +1,7 @@
 #include "names_file/names_file_watcher.h"
 
 #include "gl/diagnostics.h"
+#include "host_file/module_unload.h"
 
 namespace namesfile {
 
@@ -29,11 +30,14 @@ public:
     }
 };
 
-/// The watcher of the process: made on first use and never destroyed (see the unload rule).
+/// Where the process keeps its watcher, which the unload rule alone may delete.
+hostfile::FollowerSlot watcherSlot;
+
 hostfile::FollowerThread& watcher()
 {
-    static hostfile::FollowerThread* thread = new hostfile::FollowerThread(*new Checking, checkInterval);
-    return *thread;
+    return hostfile::processFollower(watcherSlot, [] {
+        return new hostfile::FollowerThread(std::make_unique<Checking>(), checkInterval);
+    });
 }
 
 } // namespace

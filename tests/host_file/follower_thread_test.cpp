@@ -2,7 +2,8 @@
 // what it is asked to do: the thread lives from the first followed path to the
 // last link's leaving, a changed path stops the serve running for it, a result
 // of an older path is never shown, taking never waits, and the unload rule
-// stops and joins every thread and starts none again.
+// stops and joins every thread, deletes the followers nothing uses and starts
+// no thread again.
 #include "host_file/follower_thread.h"
 #include "host_file/module_unload.h"
 
@@ -75,12 +76,16 @@ public:
     std::atomic<bool> stop{false};     ///< the running serve's stop flag
 };
 
-/// A thread and its work, made as the module makes them: never destroyed.
+/// A thread and its work under the unload rule, as the module makes them; the slot, like
+/// a kind's static, stays.
 struct Follower {
     explicit Follower(std::chrono::milliseconds period = 0ms)
-        : work(*new Recording), thread(*new hostfile::FollowerThread(work, period))
+        : slot(*new hostfile::FollowerSlot), work(*new Recording),
+          thread(*(slot.follower = new hostfile::FollowerThread(std::unique_ptr<hostfile::FollowerWork>(&work), period)))
     {
+        hostfile::processFollower(slot, nullptr);
     }
+    hostfile::FollowerSlot& slot;      ///< where the rule finds it
     Recording& work;                   ///< what the thread does
     hostfile::FollowerThread& thread;  ///< the thread
 };
@@ -189,11 +194,14 @@ TEST(FollowerThread, WithAPeriodEveryPathIsServedAgain)
 TEST(FollowerThread, TheUnloadRuleStopsAndJoinsEveryThreadAndStartsNoneAgain)
 {
     Follower follower;
+    Follower unused;
     hostfile::FollowLink link(follower.thread, std::make_shared<hostfile::FollowedPath>());
     follower.work.hold(true);
     link.follow("being made.ttf");
     ASSERT_TRUE(follower.work.waitForServes(1));
     hostfile::stopEveryFollower(true);
+    EXPECT_EQ(unused.slot.follower, nullptr) << "a follower nothing uses goes with the module";
+    EXPECT_EQ(follower.slot.follower, &follower.thread) << "one an instance still links to stays";
     EXPECT_FALSE(follower.thread.running());
     {
         std::lock_guard<std::mutex> lock(follower.work.mutex);
