@@ -1,6 +1,7 @@
 #include "text/unicode.h"
 
 #include "text/mark_composition.h"
+#include "text/unicode_upper_case.h"
 
 namespace text {
 
@@ -95,6 +96,14 @@ std::u32string decodeUtf8(const char* bytes, std::size_t length)
     return decodeUtf8(std::string_view(bytes, length));
 }
 
+// Latin keeps the short table below: the letters the embedded faces were drawn
+// for, and nothing else of Latin (U+00DF, U+00FF, U+0131, U+01CE and the rest
+// stay as typed). Every other cased script takes Unicode's simple uppercase
+// mapping from the generated runs, one code point for one, so a name keeps its
+// length and its letters' positions. Characters shared by every script stay as
+// typed (U+00B5 MICRO SIGN would become Greek Mu, which reads as M); a combining
+// mark of one script follows it (U+0345 YPOGEGRAMMENI becomes U+0399). The rule
+// and its reasons live in tools/gen_upper_case.py.
 char32_t toUpper(char32_t c)
 {
     const bool odd = (c & 1u) != 0;
@@ -116,7 +125,7 @@ char32_t toUpper(char32_t c)
         return 0x01AF;
     if (c >= 0x1EA0 && c <= 0x1EF9 && odd)
         return c - 1;
-    return c;
+    return upperCaseBeyondLatin(c);
 }
 
 std::u32string toUpper(const std::u32string& text)
