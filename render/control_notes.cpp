@@ -19,11 +19,9 @@ constexpr ControlNote notes[] = {
     {"Name Time", "Seconds per name when \"Change\" is Timer."},
     {"Next Name", "Shows the next name at once, in every \"Change\" mode."},
     {"Order", "List order, or a random order that never shows the same name twice in a row."},
-    {"Uppercase", "Shows the names in capitals. Latin: a to z, the letters of Latin-1 and Latin Extended-A "
-                  "(Polish, Czech, Turkish, Hungarian and the like) and the Vietnamese letters; ß, ÿ, ı and "
-                  "the other Latin letters (Romanian ș and ț, ǎ) stay as typed. Every other cased script "
-                  "(Greek, Cyrillic, Armenian, Georgian, Cherokee and the rest) letter for letter as Unicode "
-                  "maps it: ς and σ to Σ, ά to Ά, ё to Ё."},
+    {"Uppercase", "Shows the names in capitals: every cased letter as Unicode maps it, letter for letter (Polish, "
+                  "Czech, Turkish, Hungarian, Romanian ș and ț, Vietnamese, Greek ς and σ to "
+                  "Σ, Cyrillic, Armenian, Georgian and the rest); ß, ÿ and the dotless ı stay as typed."},
     {"Transition", "How a new name arrives: Cut; Flash (white flash fading in 0.12 s); Glitch (letters jump sideways "
                    "for 0.2 s); Wipe (letters appear left to right in 0.25 s); Zoom (starts 12 % larger and settles "
                    "in 0.25 s). The very first name appears without one."},

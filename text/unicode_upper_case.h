@@ -1,6 +1,7 @@
 #pragma once
-// Upper case of the cased letters beyond Latin, from Unicode's simple
-// uppercase mapping: runs of code points that share one offset to their capitals.
+// Upper case of the cased letters that toUpper's Latin table does not decide,
+// from Unicode's simple uppercase mapping: runs of code points that share one
+// offset to their capitals.
 
 #include <cstdint>
 
@@ -16,14 +17,14 @@ struct UpperCaseRun {
 
 /// The runs, ascending and disjoint: no run's span holds a code point of
 /// another. Generated from the Unicode Character Database by
-/// tools/gen_upper_case.py; Latin-script letters are not in it.
+/// tools/gen_upper_case.py; no code point of the Latin table's ranges is in it.
 extern const UpperCaseRun upperCaseRuns[];
 
 /// Entries in upperCaseRuns.
 extern const int upperCaseRunCount;
 
-/// Unicode's simple upper case of a code point of a script other than Latin;
-/// any other code point (Latin, uncased, unassigned) comes back unchanged.
-char32_t upperCaseBeyondLatin(char32_t codepoint);
+/// Unicode's simple upper case of a code point beyond the Latin table's ranges;
+/// any other code point (in those ranges, uncased, unassigned) comes back unchanged.
+char32_t unicodeUpperCase(char32_t codepoint);
 
 } // namespace text

@@ -2,11 +2,10 @@
 
 namespace text {
 
-char32_t upperCaseBeyondLatin(char32_t codepoint)
+char32_t unicodeUpperCase(char32_t codepoint)
 {
     const uint32_t c = codepoint;
-    // Everything before the first run (ASCII, Latin-1, Latin Extended-A and -B)
-    // needs no search.
+    // Everything before the first run (ASCII, Latin-1, Latin Extended-A) needs no search.
     if (upperCaseRunCount == 0 || c < upperCaseRuns[0].first)
         return codepoint;
     // The last run that starts at or before c is the only one that can hold it.

@@ -122,8 +122,8 @@ TEST(ToUpper, MapsEachRangeAtItsBoundaries)
         {0x142, 0x141},   {0x148, 0x147},   {0x149, 0x149},   {0x14A, 0x14A},   {0x14B, 0x14A},
         {0x177, 0x176},   {0x178, 0x178},   {0x179, 0x179},   {0x17A, 0x179},   {0x17E, 0x17D},
         {0x17F, 0x17F},   {0x1A0, 0x1A0},   {0x1A1, 0x1A0},   {0x1AF, 0x1AF},   {0x1B0, 0x1AF},
-        {0x1CE, 0x1CE},   {0x1E9F, 0x1E9F}, {0x1EA0, 0x1EA0}, {0x1EA1, 0x1EA0}, {0x1EF3, 0x1EF2},
-        {0x1EF9, 0x1EF8}, {0x1EFA, 0x1EFA}, {0x1EFB, 0x1EFB}, {0x3B1, 0x391},   {0x4E00, 0x4E00},
+        {0x1CE, 0x1CD},   {0x1E9F, 0x1E9F}, {0x1EA0, 0x1EA0}, {0x1EA1, 0x1EA0}, {0x1EF3, 0x1EF2},
+        {0x1EF9, 0x1EF8}, {0x1EFA, 0x1EFA}, {0x1EFB, 0x1EFA}, {0x3B1, 0x391},   {0x4E00, 0x4E00},
     };
     for (const UpperCase& c : cases)
         EXPECT_EQ(static_cast<uint32_t>(text::toUpper(c.input)), static_cast<uint32_t>(c.expected))
@@ -186,13 +186,20 @@ const ScriptUpperCase scriptCases[] = {
     {"Adlam sha", 0x1E943, 0x1E921},
     {"micro sign, a symbol of every script, stays", 0x00B5, 0x00B5},
     {"circled Latin a stays", 0x24D0, 0x24D0},
-    {"Latin b with stroke stays", 0x0180, 0x0180},
-    {"Latin gamma stays", 0x0263, 0x0263},
-    {"Latin turned a stays", 0x0250, 0x0250},
-    {"Latin a with ring below stays", 0x1E01, 0x1E01},
-    {"Latin a with stroke stays", 0x2C65, 0x2C65},
-    {"Latin egyptological alef stays", 0xA723, 0xA723},
-    {"fullwidth Latin a stays", 0xFF41, 0xFF41},
+    {"Latin s with comma below (Romanian)", 0x0219, 0x0218},
+    {"Latin t with comma below (Romanian)", 0x021B, 0x021A},
+    {"Latin a with caron (Pinyin)", 0x01CE, 0x01CD},
+    {"Latin dz digraph with caron", 0x01C6, 0x01C4},
+    {"Latin dz digraph, title case", 0x01C5, 0x01C4},
+    {"Latin b with stroke", 0x0180, 0x0243},
+    {"Latin a with ring below", 0x1E01, 0x1E00},
+    {"Latin d with dot below (Yoruba, transliterations)", 0x1E0D, 0x1E0C},
+    {"Latin a with stroke", 0x2C65, 0x023A},
+    {"fullwidth Latin a", 0xFF41, 0xFF21},
+    {"Latin y with diaeresis stays, as the Latin table says", 0x00FF, 0x00FF},
+    {"Latin sharp s stays, as the Latin table says", 0x00DF, 0x00DF},
+    {"Latin dotless i stays, as the Latin table says", 0x0131, 0x0131},
+    {"Latin long s stays, as the Latin table says", 0x017F, 0x017F},
     {"Hebrew alef", 0x05D0, 0x05D0},
     {"Arabic alef", 0x0627, 0x0627},
     {"Devanagari a", 0x0905, 0x0905},
@@ -204,7 +211,7 @@ const ScriptUpperCase scriptCases[] = {
     {"beyond Unicode", 0x1FFFFF, 0x1FFFFF},
 };
 
-TEST(ToUpper, MapsScriptsBeyondLatinByUnicode)
+TEST(ToUpper, MapsLettersBeyondTheLatinTableByUnicode)
 {
     for (const ScriptUpperCase& c : scriptCases)
         EXPECT_EQ(static_cast<uint32_t>(text::toUpper(c.input)), static_cast<uint32_t>(c.expected))
@@ -220,7 +227,8 @@ TEST(ToUpper, ConvertsWholeStringsCodepointByCodepoint)
     EXPECT_EQ(text::toUpper(U"\u03A3\u03C9\u03BA\u03C1\u03AC\u03C4\u03B7\u03C2"),
               U"\u03A3\u03A9\u039A\u03A1\u0386\u03A4\u0397\u03A3");   // Σωκράτης
     EXPECT_EQ(text::toUpper(U"\u0398\u03AD\u03BA\u03BB\u03B1 \u0142ukasz \u01CEmbar"),
-              U"\u0398\u0388\u039A\u039B\u0391 \u0141UKASZ \u01CEMBAR");   // ǎ is beyond the Latin table
+              U"\u0398\u0388\u039A\u039B\u0391 \u0141UKASZ \u01CDMBAR");
+    EXPECT_EQ(text::toUpper(U"Ioni\u021B\u0103 \u0218tefan"), U"IONI\u021A\u0102 \u0218TEFAN");   // Ioniță Ștefan
 }
 
 // Every code point of every run maps by the run's offset, every code point a
@@ -240,24 +248,26 @@ TEST(UpperCaseRuns, LooksUpEveryRunMember)
         for (uint32_t c = run.first; c <= run.last; ++c) {
             const bool member = (c - run.first) % run.stride == 0;
             const uint32_t expected = member ? static_cast<uint32_t>(static_cast<int64_t>(c) + run.delta) : c;
-            EXPECT_EQ(static_cast<uint32_t>(text::upperCaseBeyondLatin(c)), expected) << std::hex << "U+" << c;
+            EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), expected) << std::hex << "U+" << c;
             EXPECT_EQ(static_cast<uint32_t>(text::toUpper(c)), expected) << std::hex << "U+" << c;
         }
         const bool followsRun = i > 0 && text::upperCaseRuns[i - 1].last + 1 == run.first;
         if (!followsRun) {
-            EXPECT_EQ(static_cast<uint32_t>(text::upperCaseBeyondLatin(run.first - 1)), run.first - 1) << "run " << i;
+            EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(run.first - 1)), run.first - 1) << "run " << i;
         }
     }
 }
 
-// The Latin table decides all of Latin-1, Latin Extended-A and the Vietnamese
-// letters; the generated runs never reach into them.
+// The Latin table decides all of Basic Latin, Latin-1, Latin Extended-A, the
+// Vietnamese horn letters and U+1EA0..U+1EF9; the generated runs never reach into them.
 TEST(UpperCaseRuns, LeaveTheLatinTableItsRanges)
 {
-    for (uint32_t c = 0; c <= 0x024F; ++c)
-        EXPECT_EQ(static_cast<uint32_t>(text::upperCaseBeyondLatin(c)), c) << std::hex << "U+" << c;
-    for (uint32_t c = 0x1E00; c <= 0x1EFF; ++c)
-        EXPECT_EQ(static_cast<uint32_t>(text::upperCaseBeyondLatin(c)), c) << std::hex << "U+" << c;
+    for (uint32_t c = 0; c <= 0x017F; ++c)
+        EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), c) << std::hex << "U+" << c;
+    for (uint32_t c : {0x01A0u, 0x01A1u, 0x01AFu, 0x01B0u})
+        EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), c) << std::hex << "U+" << c;
+    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c)
+        EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), c) << std::hex << "U+" << c;
 }
 
 // A capital is never upper-cased again: applying toUpper twice gives what
