@@ -12,6 +12,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
