@@ -584,7 +584,7 @@ void reportFirstFrame(const benchfx::FirstFrameParts& parts, const benchfx::Face
     std::printf("    %-72s %8s %8s\n", "step", "wall ms", "cpu ms");
     for (size_t i = 0; i < parts.programNames.size(); ++i)
         printStep(("compile and link " + parts.programNames[i]).c_str(), parts.compileAndLink[i]);
-    printStep("GL initialisation of an instance: the three programs, the glyph mesh", parts.initGl);
+    printStep("GL initialisation of a trimmed instance: its three programs, the glyph mesh", parts.initGl);
     printStep("decode face 0's atlas", faceZero.decode);
     printStep("set up face 0's glyph cells", faceZero.cells);
     printStep("upload face 0's atlas", parts.upload);
