@@ -222,6 +222,13 @@ struct FrameCost {
     uint64_t allocations = 0; ///< operator new calls
 };
 
+FrameCost finishedFrameCost(Bench& bench)
+{
+    FrameTotals totals;
+    runBlock(bench, true, 1, totals);
+    return FrameCost{totals.wall, totals.processCpu, totals.allocations};
+}
+
 /// What dropping the effect on a layer costs the host: the instance's GL
 /// initialisation and its first frames, and the programs it links.
 struct StartUp {
@@ -264,14 +271,17 @@ double compareLooks(Bench& bench, int frames, StartUp& startUp)
     std::printf("\nEvery look at 1920x1080, %d frames each, interleaved with as many pass-through copies\n",
                 perRound * rounds);
     reportStartUp(startUp);
-    std::printf("  %-16s %22s %18s %12s %16s\n", "look", "effect / pass-through", "in processor time",
-                "ms in call", "thread CPU ms");
+    std::printf("  %-16s %22s %18s %12s %16s %22s\n", "look", "effect / pass-through", "in processor time",
+                "ms in call", "thread CPU ms", "switch frame cpu ms");
     std::string error;
     double worst = 0;
     for (const host::OptionElement& option : look.elements) {
         bench.plugin.setParameter(look.index, option.value, error);
+        // The frame that switches to the look: whatever the driver makes on
+        // a look's first use shows here, beside the steady frames.
+        const FrameCost switchFrame = finishedFrameCost(bench);
         FrameTotals warmUp;
-        if (!runBlock(bench, true, 3, warmUp))
+        if (!runBlock(bench, true, 2, warmUp))
             return -1;
         FrameTotals effect;
         FrameTotals reference;
@@ -282,21 +292,15 @@ double compareLooks(Bench& bench, int frames, StartUp& startUp)
         }
         const double ratio = (reference.frames / reference.wall) / (effect.frames / effect.wall);
         const double cpuRatio = effect.processCpu / reference.processCpu;
-        std::printf("  %-16s %22.2f %18.2f %12.2f %16.2f\n", option.name.c_str(), ratio, cpuRatio,
-                    1e3 * effect.insideCall / effect.frames, 1e3 * effect.threadCpu / effect.frames);
+        std::printf("  %-16s %22.2f %18.2f %12.2f %16.2f %22.1f\n", option.name.c_str(), ratio, cpuRatio,
+                    1e3 * effect.insideCall / effect.frames, 1e3 * effect.threadCpu / effect.frames,
+                    1e3 * switchFrame.processCpu);
         worst = std::max({worst, ratio, cpuRatio});
     }
     bench.plugin.setParameter(look.index, look.defaultValue, error);
     startUp.programsAfterLooks = liveProgramCount() - bench.programsBefore;
     std::printf("  programs the instance holds after every look has drawn: %zu\n", startUp.programsAfterLooks);
     return worst;
-}
-
-FrameCost finishedFrameCost(Bench& bench)
-{
-    FrameTotals totals;
-    runBlock(bench, true, 1, totals);
-    return FrameCost{totals.wall, totals.processCpu, totals.allocations};
 }
 
 /// Median wall and processor time of `frames` unchanged frames.
