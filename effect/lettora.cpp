@@ -79,6 +79,15 @@ void Lettora::followShadingRequest()
 
 void Lettora::onDeInitGL()
 {
+    // Mesa keeps a reference to the program that was current when the
+    // geometry stage last changed: after the batched background, the next
+    // program drawn with (the letters'). A deleted program it references lives
+    // on, name and all, until that stage changes again. Binding the batched
+    // program and then none changes it twice and drops the reference.
+    if (outBatchProgram.program != 0) {
+        outBatchProgram.use();
+        glUseProgram(0);
+    }
     outProgram.release();
     outBatchProgram.release();
     textProgram.release();
