@@ -5,7 +5,6 @@
 #include "effect/glyph_placement.h"
 #include "effect/name_glyphs.h"
 #include "effect/look_table.h"
-#include "effect/mode_programs.h"
 #include "effect/name_scheduler.h"
 #include "effect/font_source.h"
 #include "effect/names_source.h"
@@ -77,15 +76,13 @@ public:
     const fontfile::FileFace* loadedFileFace() const { return loaded.fileFace; }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
-    /// The background pass's program for a look mode ("nc_out" or "nc_out_camera").
-    const gl::ShaderProgram& backgroundProgram(LookMode mode) const { return outPrograms[backgroundVariantOf(mode)]; }
-    /// The same pass drawing a batch of scissor rectangles per draw call ("nc_out_batched"...).
-    const gl::ShaderProgram& batchedBackgroundProgram(LookMode mode) const
-    {
-        return outBatchPrograms[backgroundVariantOf(mode)];
-    }
-    /// The letter pass's program for a look mode ("nc_text", "nc_text_camera" or "nc_text_outline").
-    const gl::ShaderProgram& letterProgram(LookMode mode) const { return textPrograms[letterVariantOf(mode)]; }
+    /// The background pass's program of the whole-quad plan, "nc_out"; built only when that plan draws.
+    const gl::ShaderProgram& backgroundProgram() const { return outProgram; }
+    /// The background pass of the trimmed plan, a batch of scissor rectangles per draw call
+    /// ("nc_out_batched"); built only when that plan draws.
+    const gl::ShaderProgram& batchedBackgroundProgram() const { return outBatchProgram; }
+    /// The letter pass's program, "nc_text".
+    const gl::ShaderProgram& letterProgram() const { return textProgram; }
     /// The mix pass's program, "nc_mix".
     const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
     /// The plan the passes drew the last frame with.
@@ -93,15 +90,17 @@ public:
 
     /// Makes the passes shade only where the letters can change a pixel, or
     /// every glyph quad whole and the background everywhere, whatever the
-    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next frame and
-    /// holds for every later GL initialisation. The pictures are the same; tests
-    /// compare the two.
+    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next frame (which
+    /// builds the plan's background program if this GL initialisation has not)
+    /// and holds for every later GL initialisation. The pictures are the same;
+    /// tests compare the two.
     void setTrimmedShading(bool trimmed)
     {
         requestedShading = trimmed ? ShadingSetting::Trimmed : ShadingSetting::Whole;
-        trimShading = trimmed;
+        shadingRequestPending = true;
     }
-    /// Whether this instance's passes shade trimmed (decided at GL initialisation, or forced).
+    /// Whether this instance's passes shade trimmed (decided at GL initialisation; a plan forced
+    /// after it counts from the next frame).
     bool trimsShading() const { return trimShading; }
 
 protected:
@@ -124,8 +123,9 @@ protected:
     /// How far this frame's transition whitens the letters.
     float frameFlash() const;
     /// Lays out, fits and places the shown name, uploads its glyph quads and
-    /// plans both passes; false when there are no letters to draw (no face, or
-    /// no name while a names file is awaited).
+    /// plans both passes (in the plan setTrimmedShading asked for, once its
+    /// background program is built); false when there are no letters to draw
+    /// (no face, or no name while a names file is awaited).
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     /// Pass 1: the background.
     void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
@@ -138,6 +138,12 @@ protected:
 
 private:
     void declareControls();
+    /// Builds the background program the plan draws with: "nc_out_batched" for the
+    /// trimmed plan, "nc_out" for whole quads; false (logged) when it does not build.
+    bool buildBackgroundProgram(bool trimmed);
+    /// Takes up a plan setTrimmedShading asked for since GL initialisation, once its
+    /// background program is built; keeps the plan drawn with when it does not build.
+    void followShadingRequest();
     /// Uploads a face made from a font file; false (keeping the face loaded) when the upload fails.
     bool loadFileFace(const fontfile::FileFace& face);
     /// The background's uniforms of this frame, on `program` (current).
@@ -153,9 +159,9 @@ private:
     Controls control;                        ///< the declared controls
     NameSchedule names;                      ///< name list and scheduler state
     NamesSource namesSource;                 ///< where the names come from: the text or the file
-    gl::ShaderProgram outPrograms[backgroundVariantCount];        ///< background pass, per form
-    gl::ShaderProgram outBatchPrograms[backgroundVariantCount];   ///< the same through batches of rectangles, per form
-    gl::ShaderProgram textPrograms[letterVariantCount];           ///< letter pass, per form
+    gl::ShaderProgram outProgram;            ///< "nc_out", background pass of the whole-quad plan
+    gl::ShaderProgram outBatchProgram;       ///< "nc_out_batched", background pass of the trimmed plan
+    gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
@@ -169,6 +175,7 @@ private:
     bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
     ShadingSetting requestedShading = ShadingSetting::Automatic;   ///< a plan forced by setTrimmedShading
+    bool shadingRequestPending = false;      ///< setTrimmedShading was called since the last GL initialisation
     std::vector<int32_t> scissorBoxes;       ///< one batch of background rectangles in window pixels, reused
 };
 
