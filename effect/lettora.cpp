@@ -96,7 +96,7 @@ void Lettora::onDeInitGL()
     font.release();
     atlasMipmapped = false;
     atlasHasMipmaps = false;
-    fontIndex = -1;
+    loaded = LoadedFace{};
 }
 
 void Lettora::refreshNames()
@@ -208,7 +208,7 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
     followShadingRequest();
     placed.clear();
-    if (font.texture == 0) {
+    if (font.texture == 0 || namesSource.awaitingFile()) {
         planner.planWhole(placed);
         return false;
     }

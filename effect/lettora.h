@@ -6,11 +6,11 @@
 #include "effect/name_glyphs.h"
 #include "effect/look_table.h"
 #include "effect/name_scheduler.h"
+#include "effect/font_source.h"
 #include "effect/names_source.h"
 #include "effect/shading_choice.h"
 #include "effect/shading_plan.h"
 #include "effect/transitions.h"
-#include "font_file/face_maker.h"
 #include "fx/fx_plugin.h"
 #include "gl/shader_program.h"
 #include "text/font_atlas.h"
@@ -50,6 +50,12 @@ struct Controls {
     fx::FileControl fontFile;                       ///< "Font File": replaces "Font" once its face is made
 };
 
+/// What the atlas an instance has loaded was made from.
+struct LoadedFace {
+    int32_t fontChoice = -1;                        ///< the "Font" option it holds (or its fallback), -1 when none
+    const fontfile::FileFace* fileFace = nullptr;   ///< the face of "Font File" it holds, or null
+};
+
 /// The name effect.
 class Lettora : public fx::FxPlugin {
 public:
@@ -62,10 +68,12 @@ public:
     const NameSchedule& schedule() const { return names; }
     /// Whether the names come from "Names File" now.
     bool namesFromFile() const { return namesSource.fromFile(); }
-    /// The "Font" option index whose face is loaded; -1 when none, -2 for the face of "Font File".
-    int32_t loadedFontIndex() const { return fontIndex; }
+    /// The "Font" option index whose face is loaded; -1 when none is (none at all, or the face of "Font File").
+    int32_t loadedFontIndex() const { return loaded.fontChoice; }
     /// The face made from "Font File" that the letters show, or null.
-    const fontfile::FileFace* shownFileFace() const { return fileFace.get(); }
+    const fontfile::FileFace* shownFileFace() const { return fontSource.shown(); }
+    /// The face made from "Font File" whose atlas is loaded, or null.
+    const fontfile::FileFace* loadedFileFace() const { return loaded.fileFace; }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
     /// The background pass's program of the whole-quad plan, "nc_out"; built only when that plan draws.
@@ -116,7 +124,8 @@ protected:
     float frameFlash() const;
     /// Lays out, fits and places the shown name, uploads its glyph quads and
     /// plans both passes (in the plan setTrimmedShading asked for, once its
-    /// background program is built); false when there are no letters to draw.
+    /// background program is built); false when there are no letters to draw
+    /// (no face, or no name while a names file is awaited).
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     /// Pass 1: the background.
     void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
@@ -135,11 +144,8 @@ private:
     /// Takes up a plan setTrimmedShading asked for since GL initialisation, once its
     /// background program is built; keeps the plan drawn with when it does not build.
     void followShadingRequest();
-    /// Hands a changed "Font File" path to the face maker; an empty path returns to "Font".
-    void followFontFile();
-    /// Uploads a face made from a font file and shows it; false (keeping the face shown) when
-    /// the upload fails.
-    bool showFileFace(const std::shared_ptr<const fontfile::FileFace>& face);
+    /// Uploads a face made from a font file; false (keeping the face loaded) when the upload fails.
+    bool loadFileFace(const fontfile::FileFace& face);
     /// The background's uniforms of this frame, on `program` (current).
     void setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
                                float flash);
@@ -159,10 +165,8 @@ private:
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
-    int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none, -2 the file's face
-    fontfile::FontFileSource fontFileSource; ///< the link to the process's face maker
-    std::shared_ptr<const fontfile::FileFace> fileFace;  ///< the face of "Font File" in font, or null
-    uint64_t followedFontRevision = 0;       ///< "Font File" path revision handed to the face maker
+    LoadedFace loaded;                       ///< what the atlas in font holds
+    FontSource fontSource;                   ///< where the face comes from: "Font" or the file
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
