@@ -10,7 +10,11 @@
 // it includes the first touch of every page, which on some virtual machines
 // costs more than the decode itself. "fresh:0" reuses memory from one
 // iteration to the next and shows the decoder's own work.
+//
+// Inflating each face's source font, with the same libdeflate, is measured
+// beside them: a worker thread does it before it makes letters beyond the atlas.
 #include "fonts/font_catalogue.h"
+#include "fonts/font_sources.h"
 #include "text/atlas_png.h"
 
 #include <benchmark/benchmark.h>
@@ -82,8 +86,27 @@ void faceAndMemory(benchmark::internal::Benchmark* bench)
             bench->Args({face, fresh});
 }
 
+void BM_InflateSourceFont(benchmark::State& state)
+{
+    const int index = static_cast<int>(state.range(0));
+    std::vector<unsigned char> bytes;
+    for (auto _ : state) {
+        const fonts::InflateResult result = fonts::inflateSourceFont(index, bytes);
+        if (result != fonts::InflateResult::inflated) {
+            state.SkipWithError("the source font did not inflate");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    const fonts::SourceFont& source = fonts::sourceFont(index);
+    state.SetLabel(source.faceName);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.inflatedSize));
+    state.counters["deflated_bytes"] = static_cast<double>(source.deflatedSize);
+}
+
 BENCHMARK(BM_DecodeAtlas)->Apply(faceAndMemory);
 BENCHMARK(BM_DecodeAtlasStbImage)->Apply(faceAndMemory);
+BENCHMARK(BM_InflateSourceFont)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 // second at 1920x1080 and 3840x2160 against a pass-through copy drawn into
 // the same host framebuffer, processor time inside FF_PROCESS_OPENGL, draw
 // calls, both shading plans side by side, heap allocations per frame, font
-// switches beside what the machine charges for new memory, and peak memory.
+// switches beside what the machine charges for new memory, and peak memory;
+// and what a new instance costs the host before it shows a picture (its
+// instantiation and first frames, and the GL programs it links).
 //
 // The module is loaded with dlopen and calls the process's operator new, so
 // the counting allocator linked into this program counts the module's C++
@@ -21,6 +23,7 @@
 #include "host/plugin_host.h"
 #include "render/frame_render.h"
 #include "fonts/font_catalogue.h"
+#include "tests/stress/gl_object_census.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -56,6 +59,7 @@ struct BenchOptions {
     bool passesOnly = false;  ///< only the per-pass costs of the built-in effect, for trying settings quickly
     bool plansOnly = false;   ///< only the two shading plans side by side, for trying settings quickly
     bool looksOnly = false;   ///< only the comparison of every look at 1920x1080
+    bool startUpOnly = false; ///< only the instantiation and the first two frames, with the programs linked
 };
 
 /// Sums over a run of frames.
@@ -80,6 +84,7 @@ struct Bench {
     uint32_t fontControl = 0;        ///< "Font"
     uint32_t namesControl = 0;       ///< "Names"
     std::string defaultNames;        ///< "Names" as the module declares it
+    std::size_t programsBefore = 0;  ///< program objects on the context before the effect was instantiated
 };
 
 /// One effect frame as a host sends it: tempo with bar phase, time, draw call.
@@ -210,46 +215,6 @@ bool compareAtSize(Bench& bench, int width, int height, int frames, uint64_t& st
     return true;
 }
 
-/// Every look against the pass-through at 1920x1080, one row each, interleaved
-/// in rounds like compareAtSize; the look is set back afterwards. Returns the
-/// highest ratio (wall or processor time), or -1 when a frame failed.
-double compareLooks(Bench& bench, int frames)
-{
-    const std::vector<host::ParameterInfo>& parameters = bench.plugin.metadata().parameters;
-    const int lookIndex = host::findParameter(parameters, "Look");
-    if (lookIndex < 0 || !resizeTo(bench, 1920, 1080))
-        return -1;
-    const host::ParameterInfo& look = parameters[static_cast<std::size_t>(lookIndex)];
-    constexpr int rounds = 2;
-    const int perRound = std::max(2, frames / rounds);
-    std::printf("\nEvery look at 1920x1080, %d frames each, interleaved with as many pass-through copies\n",
-                perRound * rounds);
-    std::printf("  %-16s %22s %18s %12s %16s\n", "look", "effect / pass-through", "in processor time",
-                "ms in call", "thread CPU ms");
-    std::string error;
-    double worst = 0;
-    for (const host::OptionElement& option : look.elements) {
-        bench.plugin.setParameter(look.index, option.value, error);
-        FrameTotals warmUp;
-        if (!runBlock(bench, true, 3, warmUp))
-            return -1;
-        FrameTotals effect;
-        FrameTotals reference;
-        for (int round = 0; round < rounds; ++round) {
-            if (!runBlock(bench, true, perRound, effect))
-                return -1;
-            runBlock(bench, false, perRound, reference);
-        }
-        const double ratio = (reference.frames / reference.wall) / (effect.frames / effect.wall);
-        const double cpuRatio = effect.processCpu / reference.processCpu;
-        std::printf("  %-16s %22.2f %18.2f %12.2f %16.2f\n", option.name.c_str(), ratio, cpuRatio,
-                    1e3 * effect.insideCall / effect.frames, 1e3 * effect.threadCpu / effect.frames);
-        worst = std::max({worst, ratio, cpuRatio});
-    }
-    bench.plugin.setParameter(look.index, look.defaultValue, error);
-    return worst;
-}
-
 /// Wall and processor time of single finished frames.
 struct FrameCost {
     double wall = 0;          ///< seconds
@@ -262,6 +227,80 @@ FrameCost finishedFrameCost(Bench& bench)
     FrameTotals totals;
     runBlock(bench, true, 1, totals);
     return FrameCost{totals.wall, totals.processCpu, totals.allocations};
+}
+
+/// What dropping the effect on a layer costs the host: the instance's GL
+/// initialisation and its first frames, and the programs it links.
+struct StartUp {
+    FrameCost instantiation;      ///< FF_INSTANTIATE_GL and the calls around it
+    FrameCost firstFrame;         ///< the first frame, finished
+    FrameCost secondFrame;        ///< the frame after it, finished
+    std::size_t programsAtStart = 0;      ///< program objects the instance holds after its first two frames
+    std::size_t programsAfterLooks = 0;   ///< ...and after every look has drawn (0: not counted)
+};
+
+/// Program objects on the current context, whoever made them.
+std::size_t liveProgramCount()
+{
+    return stress::GlObjectCensus::take().count(stress::GlKind::Program);
+}
+
+/// The start-up line printed beside the per-look rows and in the full report.
+void reportStartUp(const StartUp& startUp)
+{
+    std::printf("  start-up: instantiate %.1f ms + first frame %.1f ms = %.1f ms (processor time %.1f + %.1f ms);"
+                " second frame %.1f ms (%.1f ms); programs linked: %zu\n",
+                1e3 * startUp.instantiation.wall, 1e3 * startUp.firstFrame.wall,
+                1e3 * (startUp.instantiation.wall + startUp.firstFrame.wall), 1e3 * startUp.instantiation.processCpu,
+                1e3 * startUp.firstFrame.processCpu, 1e3 * startUp.secondFrame.wall,
+                1e3 * startUp.secondFrame.processCpu, startUp.programsAtStart);
+}
+
+/// Every look against the pass-through at 1920x1080, one row each, interleaved
+/// in rounds like compareAtSize; the look is set back afterwards. Returns the
+/// highest ratio (wall or processor time), or -1 when a frame failed.
+double compareLooks(Bench& bench, int frames, StartUp& startUp)
+{
+    const std::vector<host::ParameterInfo>& parameters = bench.plugin.metadata().parameters;
+    const int lookIndex = host::findParameter(parameters, "Look");
+    if (lookIndex < 0 || !resizeTo(bench, 1920, 1080))
+        return -1;
+    const host::ParameterInfo& look = parameters[static_cast<std::size_t>(lookIndex)];
+    constexpr int rounds = 2;
+    const int perRound = std::max(2, frames / rounds);
+    std::printf("\nEvery look at 1920x1080, %d frames each, interleaved with as many pass-through copies\n",
+                perRound * rounds);
+    reportStartUp(startUp);
+    std::printf("  %-16s %22s %18s %12s %16s %22s\n", "look", "effect / pass-through", "in processor time",
+                "ms in call", "thread CPU ms", "switch frame cpu ms");
+    std::string error;
+    double worst = 0;
+    for (const host::OptionElement& option : look.elements) {
+        bench.plugin.setParameter(look.index, option.value, error);
+        // The frame that switches to the look: whatever the driver makes on
+        // a look's first use shows here, beside the steady frames.
+        const FrameCost switchFrame = finishedFrameCost(bench);
+        FrameTotals warmUp;
+        if (!runBlock(bench, true, 2, warmUp))
+            return -1;
+        FrameTotals effect;
+        FrameTotals reference;
+        for (int round = 0; round < rounds; ++round) {
+            if (!runBlock(bench, true, perRound, effect))
+                return -1;
+            runBlock(bench, false, perRound, reference);
+        }
+        const double ratio = (reference.frames / reference.wall) / (effect.frames / effect.wall);
+        const double cpuRatio = effect.processCpu / reference.processCpu;
+        std::printf("  %-16s %22.2f %18.2f %12.2f %16.2f %22.1f\n", option.name.c_str(), ratio, cpuRatio,
+                    1e3 * effect.insideCall / effect.frames, 1e3 * effect.threadCpu / effect.frames,
+                    1e3 * switchFrame.processCpu);
+        worst = std::max({worst, ratio, cpuRatio});
+    }
+    bench.plugin.setParameter(look.index, look.defaultValue, error);
+    startUp.programsAfterLooks = liveProgramCount() - bench.programsBefore;
+    std::printf("  programs the instance holds after every look has drawn: %zu\n", startUp.programsAfterLooks);
+    return worst;
 }
 
 /// Median wall and processor time of `frames` unchanged frames.
@@ -574,24 +613,22 @@ double reportFaceDecoding(const std::vector<benchfx::FaceCosts>& faces)
 }
 
 void reportFirstFrame(const benchfx::FirstFrameParts& parts, const benchfx::FaceCosts& faceZero,
-                      const FrameCost& instantiation, const FrameCost& firstFrame)
+                      const StartUp& startUp)
 {
-    std::printf("\nFirst frame of a new instance at 1920x1080\n");
-    std::printf("  through the module: instantiation %.1f ms (%.1f ms processor time), first frame %.1f ms (%.1f ms)\n",
-                1e3 * instantiation.wall, 1e3 * instantiation.processCpu, 1e3 * firstFrame.wall,
-                1e3 * firstFrame.processCpu);
+    std::printf("\nFirst frame of a new instance at 1920x1080, through the module\n");
+    reportStartUp(startUp);
     std::printf("  the same work in this process, step by step, each step finished before the next:\n");
     std::printf("    %-72s %8s %8s\n", "step", "wall ms", "cpu ms");
     for (size_t i = 0; i < parts.programNames.size(); ++i)
         printStep(("compile and link " + parts.programNames[i]).c_str(), parts.compileAndLink[i]);
-    printStep("GL initialisation of an instance: the three programs, the glyph mesh", parts.initGl);
+    printStep("GL initialisation of a trimmed instance: its three programs, the glyph mesh", parts.initGl);
     printStep("decode face 0's atlas", faceZero.decode);
     printStep("set up face 0's glyph cells", faceZero.cells);
     printStep("upload face 0's atlas", parts.upload);
     printStep("generate its mipmaps", parts.mipmaps);
     printStep("first frame: load the face (decoded already: upload, mipmaps)", parts.first.font);
     printStep("first frame: measure, fit, place, upload and plan the letters", parts.first.prepare);
-    printStep("first frame: background pass (the driver generates nc_out's code)", parts.first.background);
+    printStep("first frame: background pass (the driver generates nc_out_batched's code)", parts.first.background);
     printStep("first frame: letter pass (the driver generates nc_text's code)", parts.first.letters);
     printStep("second frame: measure, fit, place, upload and plan the letters", parts.second.prepare);
     printStep("second frame: background pass", parts.second.background);
@@ -654,6 +691,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.plansOnly = true;
         } else if (argument == "--looks-only") {
             options.looksOnly = true;
+        } else if (argument == "--start-up-only") {
+            options.startUpOnly = true;
         } else {
             std::fprintf(stderr,
                          "usage: effect_frame_bench --module PATH [--frames N] [--set NAME=VALUE]... [--check]\n"
@@ -663,7 +702,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
                          "  --compare-only  only the 1920x1080 comparison with the pass-through\n"
                          "  --passes-only   only the per-pass costs, whole quads against trimmed ones\n"
                          "  --plans-only    only the two shading plans through the module, side by side\n"
-                         "  --looks-only    only every look against the pass-through at 1920x1080\n"
+                         "  --looks-only    only the start-up and every look against the pass-through (1920x1080)\n"
+                         "  --start-up-only only the instantiation and first two frames, and the programs linked\n"
                          "  --cold-shader-cache  Mesa's on-disk shader cache off, so that shaders compile as on a\n"
                          "              host's first run\n");
             return false;
@@ -990,15 +1030,24 @@ int run(const BenchOptions& options)
         bench.plugin.unload();
         return 1;
     }
-    FrameCost instantiation;
+    // A host has compiled shaders of its own before an effect arrives: the
+    // pass-through's program pays for the first use of the GLSL compiler in
+    // this process, so that the instantiation is timed as a host sees it.
+    if (!bench.reference.create(error)) {
+        std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
+        bench.plugin.unload();
+        return 1;
+    }
+    bench.programsBefore = liveProgramCount();
+    StartUp startUp;
     {
         const double wallStart = benchfx::wallSeconds();
         const double cpuStart = benchfx::processCpuSeconds();
         const bool instantiated = bench.plugin.instantiate(error);
         glFinish();
-        instantiation.wall = benchfx::wallSeconds() - wallStart;
-        instantiation.processCpu = benchfx::processCpuSeconds() - cpuStart;
-        if (!instantiated || !bench.reference.create(error)) {
+        startUp.instantiation.wall = benchfx::wallSeconds() - wallStart;
+        startUp.instantiation.processCpu = benchfx::processCpuSeconds() - cpuStart;
+        if (!instantiated) {
             std::fprintf(stderr, "effect_frame_bench: %s\n", error.c_str());
             bench.plugin.unload();
             return 1;
@@ -1020,13 +1069,11 @@ int run(const BenchOptions& options)
     }
     std::printf("Peak resident memory before the first frame (VmHWM): %.1f MiB\n", benchfx::peakResidentKiB() / 1024.0);
 
-    uint64_t firstFrameAllocations = 0;
-    const FrameCost firstFrame = [&] {
-        FrameTotals totals;
-        runBlock(bench, true, 1, totals);
-        firstFrameAllocations = totals.allocations;
-        return FrameCost{totals.wall, totals.processCpu, totals.allocations};
-    }();
+    startUp.firstFrame = finishedFrameCost(bench);
+    startUp.secondFrame = finishedFrameCost(bench);
+    startUp.programsAtStart = liveProgramCount() - bench.programsBefore;
+    const FrameCost& firstFrame = startUp.firstFrame;
+    const uint64_t firstFrameAllocations = firstFrame.allocations;
 
     uint64_t allocationsHd = 0;
     uint64_t allocations4k = 0;
@@ -1034,6 +1081,14 @@ int run(const BenchOptions& options)
     double cpuRatioHd = 0;
     double ratio4k = 0;
     double cpuRatio4k = 0;
+    if (options.startUpOnly) {
+        std::printf("\nA new instance at 1920x1080\n");
+        reportStartUp(startUp);
+        bench.reference.release();
+        bench.plugin.unload();
+        context.release();
+        return 0;
+    }
     if (options.check) {
         const int status = checkAllocations(bench);
         bench.reference.release();
@@ -1073,7 +1128,7 @@ int run(const BenchOptions& options)
         return plans.measured ? 0 : 1;
     }
     if (options.looksOnly) {
-        const double worstLook = compareLooks(bench, options.frames / 3);
+        const double worstLook = compareLooks(bench, options.frames / 3, startUp);
         bench.reference.release();
         bench.plugin.unload();
         context.release();
@@ -1091,7 +1146,7 @@ int run(const BenchOptions& options)
         bench.plugin.unload();
         return 1;
     }
-    const double worstLook = compareLooks(bench, options.frames / 3);
+    const double worstLook = compareLooks(bench, options.frames / 3, startUp);
     if (worstLook < 0) {
         bench.plugin.unload();
         return 1;
@@ -1129,7 +1184,7 @@ int run(const BenchOptions& options)
     FrameTotals reference;
     bool stepsDone = benchfx::measureFirstFrame(setup, parts, error);
     if (stepsDone)
-        reportFirstFrame(parts, faces.front(), instantiation, firstFrame);
+        reportFirstFrame(parts, faces.front(), startUp);
     runBlock(bench, false, options.frames / 2, reference);
     stepsDone = stepsDone && benchfx::measurePassCosts(setup, options.frames, trimmed, whole, error);
     runBlock(bench, false, options.frames / 2, reference);

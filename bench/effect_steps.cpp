@@ -2,10 +2,9 @@
 
 #include "bench/process_usage.h"
 #include "effect/lettora.h"
-#include "effect/look_table.h"
-#include "effect/mode_programs.h"
 #include "effect/shader_sources.h"
 #include "fonts/font_catalogue.h"
+#include "gl/glsl_snippets.h"
 #include "gl/shader_program.h"
 #include "gl/texture.h"
 #include "host/host_clock.h"
@@ -225,31 +224,35 @@ std::vector<FaceCosts> measureFaceDecoding()
 bool measureFirstFrame(const StepsSetup& setup, FirstFrameParts& parts, std::string& error)
 {
     StepTimer timer;
-    // The programs onInitGL builds for the default look, each on its own (it builds the other looks' forms too).
-    const lettora::LookMode mode = lettora::lookTable[0].mode;
-    const std::string outSource = lettora::withModeConstant(lettora::ncOutSource, mode);
-    const std::string textSource =
-        lettora::withModeConstant(gl::ShaderProgram::expandMsdfInclude(lettora::ncTextSource), mode);
+    // The programs onInitGL builds, each on its own: the trimmed plan's
+    // background program, or the whole-quad plan's, then the letters' and the mix's.
+    const std::string textSource = gl::ShaderProgram::expandMsdfInclude(lettora::ncTextSource);
     struct Build {
         const char* name;
+        const char* label;
         const char* fragment;
         const char* vertex;
+        const char* geometry;
     };
-    const Build builds[] = {{"nc_out", outSource.c_str(), nullptr},
-                            {"nc_text", textSource.c_str(), text::textVertexShader},
-                            {"nc_mix", lettora::ncMixSource, nullptr}};
+    const Build builds[] = {
+        {"nc_out_batched", "nc_out_batched (the trimmed plan's background)", lettora::ncOutSource,
+         gl::fullScreenBatchVertexShader, gl::scissorBatchGeometryShader},
+        {"nc_out", "nc_out (the whole-quad plan's background)", lettora::ncOutSource, nullptr, nullptr},
+        {"nc_text", "nc_text", textSource.c_str(), text::textVertexShader, nullptr},
+        {"nc_mix", "nc_mix", lettora::ncMixSource, nullptr, nullptr},
+    };
     for (const Build& build : builds) {
         gl::ShaderProgram program;
         StepCost cost;
         timer.start();
-        const bool built = program.create(build.fragment, build.name, build.vertex);
+        const bool built = program.create(build.fragment, build.name, build.vertex, build.geometry);
         timer.stop(cost);
         program.release();
         if (!built) {
             error = std::string(build.name) + " does not build: " + program.log;
             return false;
         }
-        parts.programNames.push_back(build.name);
+        parts.programNames.push_back(build.label);
         parts.compileAndLink.push_back(cost);
     }
 

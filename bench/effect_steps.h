@@ -47,9 +47,9 @@ bool measurePassCosts(const StepsSetup& setup, int frames, FrameSteps& trimmed, 
 
 /// The first frame of a new in-process instance, split into its parts.
 struct FirstFrameParts {
-    std::vector<std::string> programNames;   ///< "nc_out", "nc_text", "nc_mix"
+    std::vector<std::string> programNames;   ///< each program and what draws with it
     std::vector<StepCost> compileAndLink;    ///< each program built on its own, as onInitGL builds it
-    StepCost initGl;                         ///< the instance's GL initialisation (the three programs, the mesh)
+    StepCost initGl;                         ///< GL initialisation, trimmed plan: its three programs, the mesh
     StepCost upload;                         ///< face 0's atlas uploaded without mipmaps
     StepCost mipmaps;                        ///< its mipmaps generated
     FrameSteps first;                        ///< the instance's first frame (face already decoded)

@@ -30,51 +30,73 @@ Lettora::Lettora()
 
 bool Lettora::onInitGL()
 {
-    for (int form = 0; form < backgroundVariantCount; ++form) {
-        const std::string outSource = withModeConstant(ncOutSource, backgroundVariants[form].mode);
-        if (!outPrograms[form].create(outSource.c_str(), backgroundVariants[form].name, nullptr))
-            return false;
-        if (!outBatchPrograms[form].create(outSource.c_str(), batchedBackgroundVariants[form].name,
-                                           gl::fullScreenBatchVertexShader, gl::scissorBatchGeometryShader))
-            return false;
-    }
-    const std::string expandedText = gl::ShaderProgram::expandMsdfInclude(ncTextSource);
-    for (int form = 0; form < letterVariantCount; ++form) {
-        const std::string textSource = withModeConstant(expandedText, letterVariants[form].mode);
-        if (!textPrograms[form].create(textSource.c_str(), letterVariants[form].name, text::textVertexShader))
-            return false;
-    }
-    if (!glyphMesh.create())
-        return false;
-    if (!mixProgram.create(ncMixSource, "nc_mix", nullptr))
-        return false;
     // The renderer behind the host's context decides where the time is best
-    // spent. The host's log says once what was found, for an instance that
-    // starts: a refused one has its own lines to say.
+    // spent, and so which background program the instance draws with: it
+    // builds only the programs its plan draws with, each a compile the host waits for.
     const RendererNames renderer{contextString(GL_RENDERER), contextString(GL_VENDOR)};
     const ShadingSetting environment = shadingSettingFromEnvironment();
     const ShadingMode chosen = chooseShadingMode(renderer, environment);
     const ShadingMode mode =
         requestedShading == ShadingSetting::Automatic ? chosen : chooseShadingMode(renderer, requestedShading);
     trimShading = mode == ShadingMode::Trimmed;
+    shadingRequestPending = false;
+
+    if (!buildBackgroundProgram(trimShading))
+        return false;
+    const std::string textSource = gl::ShaderProgram::expandMsdfInclude(ncTextSource);
+    if (!textProgram.create(textSource.c_str(), "nc_text", text::textVertexShader))
+        return false;
+    if (!glyphMesh.create())
+        return false;
+    if (!mixProgram.create(ncMixSource, "nc_mix", nullptr))
+        return false;
+    // The host's log says once what was found, for an instance that starts: a
+    // refused one has its own lines to say.
     reportShadingChoiceOnce(renderer, environment, chosen);
     return true;
 }
 
+bool Lettora::buildBackgroundProgram(bool trimmed)
+{
+    if (trimmed)
+        return outBatchProgram.create(ncOutSource, "nc_out_batched", gl::fullScreenBatchVertexShader,
+                                      gl::scissorBatchGeometryShader);
+    return outProgram.create(ncOutSource, "nc_out", nullptr);
+}
+
+void Lettora::followShadingRequest()
+{
+    if (!shadingRequestPending)
+        return;
+    shadingRequestPending = false;
+    const bool trimmed = requestedShading == ShadingSetting::Trimmed;
+    if (trimmed == trimShading)
+        return;
+    const gl::ShaderProgram& needed = trimmed ? outBatchProgram : outProgram;
+    if (needed.program != 0 || buildBackgroundProgram(trimmed))
+        trimShading = trimmed;
+}
+
 void Lettora::onDeInitGL()
 {
-    for (gl::ShaderProgram& program : outPrograms)
-        program.release();
-    for (gl::ShaderProgram& program : outBatchPrograms)
-        program.release();
-    for (gl::ShaderProgram& program : textPrograms)
-        program.release();
+    // Mesa keeps a reference to the program that was current when the
+    // geometry stage last changed: after the batched background, the next
+    // program drawn with (the letters'). A deleted program it references lives
+    // on, name and all, until that stage changes again. Binding the batched
+    // program and then none changes it twice and drops the reference.
+    if (outBatchProgram.program != 0) {
+        outBatchProgram.use();
+        glUseProgram(0);
+    }
+    outProgram.release();
+    outBatchProgram.release();
+    textProgram.release();
     mixProgram.release();
     glyphMesh.release();
     font.release();
     atlasMipmapped = false;
     atlasHasMipmaps = false;
-    fontIndex = -1;
+    loaded = LoadedFace{};
 }
 
 void Lettora::refreshNames()
@@ -135,6 +157,7 @@ void Lettora::setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameI
     program.setVec3("uOutB", look.lightOutside.r, look.lightOutside.g, look.lightOutside.b);
     program.setFloat("uCam", value(control.cameraOutside));
     program.setFloat("uContrast", value(control.contrast));
+    program.setInt("uMode", static_cast<int32_t>(look.mode));
     program.setFloat("uFlash", flash * 0.6f);
 }
 
@@ -142,20 +165,28 @@ void Lettora::drawBackground(const fx::FrameInfo& frame, const FrameLook& look, 
 {
     drawState.bindOutput(frame.outputX, frame.outputY, static_cast<int32_t>(frame.outputWidth),
                          static_cast<int32_t>(frame.outputHeight));
+    if (!trimShading) {
+        setBackgroundUniforms(outProgram, frame, look, flash);
+        drawState.drawFullScreen();
+        return;
+    }
+    // The trimmed plan draws its background with the batched program alone.
+    // Drawn whole, it is one batch of one uncut triangle: the geometry stage
+    // hands the triangle on unchanged to viewport 0, so every pixel is what a
+    // draw without that stage gives it, and the scissor test stays as the host left it.
+    setBackgroundUniforms(outBatchProgram, frame, look, flash);
     const ShadingPlan& plan = planner.plan();
     if (plan.backgroundWhole) {
-        setBackgroundUniforms(outPrograms[backgroundVariantOf(look.mode)], frame, look, flash);
+        outBatchProgram.setInt("uRectCount", 1);
         drawState.drawFullScreen();
         return;
     }
     // Where a glyph is drawn with alpha 1 the background would be replaced
     // anyway. Each draw call cuts the full-screen triangle by a batch of
     // rectangles at once: the host's thread pays per call, not per rectangle.
-    gl::ShaderProgram& batchProgram = outBatchPrograms[backgroundVariantOf(look.mode)];
-    setBackgroundUniforms(batchProgram, frame, look, flash);
     const std::vector<PixelRect>& rects = plan.backgroundRects;
     for (std::size_t first = 0; first < rects.size(); first += gl::scissorBatchSize) {
-        scissorToBatch(batchProgram, rects.data() + first,
+        scissorToBatch(outBatchProgram, rects.data() + first,
                        std::min(rects.size() - first, static_cast<std::size_t>(gl::scissorBatchSize)), frame);
         drawState.drawFullScreen();
     }
@@ -175,8 +206,9 @@ void Lettora::scissorToBatch(gl::ShaderProgram& program, const PixelRect* rects,
 
 bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
+    followShadingRequest();
     placed.clear();
-    if (font.texture == 0) {
+    if (font.texture == 0 || namesSource.awaitingFile()) {
         planner.planWhole(placed);
         return false;
     }
@@ -238,7 +270,6 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     const float width = static_cast<float>(frame.outputWidth);
     const float height = static_cast<float>(frame.outputHeight);
     const ShadingPlan& plan = planner.plan();
-    gl::ShaderProgram& textProgram = textPrograms[letterVariantOf(look.mode)];
     textProgram.use();
     drawState.bindTexture(0, font.texture);
     setAtlasMipmapped(!plan.atlasMagnified);
@@ -253,6 +284,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     textProgram.setVec3("uInB", look.lightInside.r, look.lightInside.g, look.lightInside.b);
     textProgram.setFloat("uCam", value(control.cameraInside));
     textProgram.setFloat("uContrast", value(control.contrast));
+    textProgram.setInt("uMode", static_cast<int32_t>(look.mode));
     textProgram.setFloat("uDots", value(control.ledDots));
     textProgram.setVec2("uOut", width, height);
     textProgram.setFloat("uTime", static_cast<float>(frame.time));

@@ -5,13 +5,12 @@
 #include "effect/glyph_placement.h"
 #include "effect/name_glyphs.h"
 #include "effect/look_table.h"
-#include "effect/mode_programs.h"
 #include "effect/name_scheduler.h"
+#include "effect/font_source.h"
 #include "effect/names_source.h"
 #include "effect/shading_choice.h"
 #include "effect/shading_plan.h"
 #include "effect/transitions.h"
-#include "font_file/face_maker.h"
 #include "fx/fx_plugin.h"
 #include "gl/shader_program.h"
 #include "text/font_atlas.h"
@@ -51,6 +50,12 @@ struct Controls {
     fx::FileControl fontFile;                       ///< "Font File": replaces "Font" once its face is made
 };
 
+/// What the atlas an instance has loaded was made from.
+struct LoadedFace {
+    int32_t fontChoice = -1;                        ///< the "Font" option it holds (or its fallback), -1 when none
+    const fontfile::FileFace* fileFace = nullptr;   ///< the face of "Font File" it holds, or null
+};
+
 /// The name effect.
 class Lettora : public fx::FxPlugin {
 public:
@@ -63,21 +68,21 @@ public:
     const NameSchedule& schedule() const { return names; }
     /// Whether the names come from "Names File" now.
     bool namesFromFile() const { return namesSource.fromFile(); }
-    /// The "Font" option index whose face is loaded; -1 when none, -2 for the face of "Font File".
-    int32_t loadedFontIndex() const { return fontIndex; }
+    /// The "Font" option index whose face is loaded; -1 when none is (none at all, or the face of "Font File").
+    int32_t loadedFontIndex() const { return loaded.fontChoice; }
     /// The face made from "Font File" that the letters show, or null.
-    const fontfile::FileFace* shownFileFace() const { return fileFace.get(); }
+    const fontfile::FileFace* shownFileFace() const { return fontSource.shown(); }
+    /// The face made from "Font File" whose atlas is loaded, or null.
+    const fontfile::FileFace* loadedFileFace() const { return loaded.fileFace; }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
-    /// The background pass's program for a look mode ("nc_out" or "nc_out_camera").
-    const gl::ShaderProgram& backgroundProgram(LookMode mode) const { return outPrograms[backgroundVariantOf(mode)]; }
-    /// The same pass drawing a batch of scissor rectangles per draw call ("nc_out_batched"...).
-    const gl::ShaderProgram& batchedBackgroundProgram(LookMode mode) const
-    {
-        return outBatchPrograms[backgroundVariantOf(mode)];
-    }
-    /// The letter pass's program for a look mode ("nc_text", "nc_text_camera" or "nc_text_outline").
-    const gl::ShaderProgram& letterProgram(LookMode mode) const { return textPrograms[letterVariantOf(mode)]; }
+    /// The background pass's program of the whole-quad plan, "nc_out"; built only when that plan draws.
+    const gl::ShaderProgram& backgroundProgram() const { return outProgram; }
+    /// The background pass of the trimmed plan, a batch of scissor rectangles per draw call
+    /// ("nc_out_batched"); built only when that plan draws.
+    const gl::ShaderProgram& batchedBackgroundProgram() const { return outBatchProgram; }
+    /// The letter pass's program, "nc_text".
+    const gl::ShaderProgram& letterProgram() const { return textProgram; }
     /// The mix pass's program, "nc_mix".
     const gl::ShaderProgram& mixingProgram() const { return mixProgram; }
     /// The plan the passes drew the last frame with.
@@ -85,15 +90,17 @@ public:
 
     /// Makes the passes shade only where the letters can change a pixel, or
     /// every glyph quad whole and the background everywhere, whatever the
-    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next frame and
-    /// holds for every later GL initialisation. The pictures are the same; tests
-    /// compare the two.
+    /// renderer and FXQOR_SHADING_PLAN say; takes effect at the next frame (which
+    /// builds the plan's background program if this GL initialisation has not)
+    /// and holds for every later GL initialisation. The pictures are the same;
+    /// tests compare the two.
     void setTrimmedShading(bool trimmed)
     {
         requestedShading = trimmed ? ShadingSetting::Trimmed : ShadingSetting::Whole;
-        trimShading = trimmed;
+        shadingRequestPending = true;
     }
-    /// Whether this instance's passes shade trimmed (decided at GL initialisation, or forced).
+    /// Whether this instance's passes shade trimmed (decided at GL initialisation; a plan forced
+    /// after it counts from the next frame).
     bool trimsShading() const { return trimShading; }
 
 protected:
@@ -116,7 +123,9 @@ protected:
     /// How far this frame's transition whitens the letters.
     float frameFlash() const;
     /// Lays out, fits and places the shown name, uploads its glyph quads and
-    /// plans both passes; false when there are no letters to draw.
+    /// plans both passes (in the plan setTrimmedShading asked for, once its
+    /// background program is built); false when there are no letters to draw
+    /// (no face, or no name while a names file is awaited).
     bool prepareLetters(const fx::FrameInfo& frame, const FrameLook& look);
     /// Pass 1: the background.
     void drawBackground(const fx::FrameInfo& frame, const FrameLook& look, float flash);
@@ -129,11 +138,14 @@ protected:
 
 private:
     void declareControls();
-    /// Hands a changed "Font File" path to the face maker; an empty path returns to "Font".
-    void followFontFile();
-    /// Uploads a face made from a font file and shows it; false (keeping the face shown) when
-    /// the upload fails.
-    bool showFileFace(const std::shared_ptr<const fontfile::FileFace>& face);
+    /// Builds the background program the plan draws with: "nc_out_batched" for the
+    /// trimmed plan, "nc_out" for whole quads; false (logged) when it does not build.
+    bool buildBackgroundProgram(bool trimmed);
+    /// Takes up a plan setTrimmedShading asked for since GL initialisation, once its
+    /// background program is built; keeps the plan drawn with when it does not build.
+    void followShadingRequest();
+    /// Uploads a face made from a font file; false (keeping the face loaded) when the upload fails.
+    bool loadFileFace(const fontfile::FileFace& face);
     /// The background's uniforms of this frame, on `program` (current).
     void setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
                                float flash);
@@ -147,16 +159,14 @@ private:
     Controls control;                        ///< the declared controls
     NameSchedule names;                      ///< name list and scheduler state
     NamesSource namesSource;                 ///< where the names come from: the text or the file
-    gl::ShaderProgram outPrograms[backgroundVariantCount];        ///< background pass, per form
-    gl::ShaderProgram outBatchPrograms[backgroundVariantCount];   ///< the same through batches of rectangles, per form
-    gl::ShaderProgram textPrograms[letterVariantCount];           ///< letter pass, per form
+    gl::ShaderProgram outProgram;            ///< "nc_out", background pass of the whole-quad plan
+    gl::ShaderProgram outBatchProgram;       ///< "nc_out_batched", background pass of the trimmed plan
+    gl::ShaderProgram textProgram;           ///< "nc_text", letter pass
     gl::ShaderProgram mixProgram;            ///< "nc_mix", mix pass
     text::GlyphMesh glyphMesh;               ///< glyph quads of the current frame
     text::FontAtlas font;                    ///< the selected face, loaded
-    int32_t fontIndex = -1;                  ///< "Font" index whose face is in font; -1 none, -2 the file's face
-    fontfile::FontFileSource fontFileSource; ///< the link to the process's face maker
-    std::shared_ptr<const fontfile::FileFace> fileFace;  ///< the face of "Font File" in font, or null
-    uint64_t followedFontRevision = 0;       ///< "Font File" path revision handed to the face maker
+    LoadedFace loaded;                       ///< what the atlas in font holds
+    FontSource fontSource;                   ///< where the face comes from: "Font" or the file
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown
@@ -165,6 +175,7 @@ private:
     bool atlasHasMipmaps = false;            ///< the atlas texture's mipmap levels have been generated
     bool trimShading = true;                 ///< shade only where the letters can change a pixel
     ShadingSetting requestedShading = ShadingSetting::Automatic;   ///< a plan forced by setTrimmedShading
+    bool shadingRequestPending = false;      ///< setTrimmedShading was called since the last GL initialisation
     std::vector<int32_t> scissorBoxes;       ///< one batch of background rectangles in window pixels, reused
 };
 

@@ -4,56 +4,14 @@
 #include "gl/diagnostics.h"
 #include "text/face_cache.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-
 namespace lettora {
 
-namespace {
-
-/// fontIndex while the letters show the face made from "Font File".
-constexpr int32_t fileFaceShown = -2;
-
-/// How long an offline renderer waits for a font file's face before it renders without it.
-constexpr std::chrono::seconds longestFaceWait{120};
-
-/// Whether frames may wait for a font file's face: only an offline renderer asks for it
-/// (FXQOR_WAIT_FOR_FONT_FILES=1), never a host playing live. Read once per process.
-bool framesWaitForFaces()
-{
-    static const bool wait = [] {
-        const char* setting = std::getenv("FXQOR_WAIT_FOR_FONT_FILES");
-        return setting != nullptr && std::strcmp(setting, "1") == 0;
-    }();
-    return wait;
-}
-
-} // namespace
-
-void Lettora::followFontFile()
-{
-    const uint64_t revision = pathRevision(control.fontFile);
-    if (revision == followedFontRevision)
-        return;
-    followedFontRevision = revision;
-    const std::string& hostPath = path(control.fontFile);
-    fontFileSource.follow(hostPath);
-    if (hostPath.empty() && fileFace != nullptr) {
-        // Back to the "Font" choice at once.
-        fileFace.reset();
-        fontIndex = -1;
-    }
-    if (!hostPath.empty() && framesWaitForFaces() && !fontFileSource.waitUntilSettled(longestFaceWait))
-        gl::reportDiagnostic("[QorFX] font file \"" + hostPath + "\" is still being made; rendering goes on without it\n");
-}
-
-bool Lettora::showFileFace(const std::shared_ptr<const fontfile::FileFace>& face)
+bool Lettora::loadFileFace(const fontfile::FileFace& face)
 {
     text::FontAtlas made;
-    if (!made.create(face->record, face->pixels, false)) {
+    if (!made.create(face.record, face.pixels, false)) {
         made.release();
-        gl::reportDiagnostic("[QorFX] the atlas of font file face \"" + face->displayName +
+        gl::reportDiagnostic("[QorFX] the atlas of font file face \"" + face.displayName +
                              "\" could not be uploaded; the letters keep the face they show\n");
         return false;
     }
@@ -61,26 +19,27 @@ bool Lettora::showFileFace(const std::shared_ptr<const fontfile::FileFace>& face
     font = made;
     atlasMipmapped = false;
     atlasHasMipmaps = false;
-    glyphCells = face->cells;
-    fileFace = face;
-    fontIndex = fileFaceShown;
-    setFileDisplay(control.fontFile, face->displayName);
+    glyphCells = face.cells;
+    loaded = LoadedFace{-1, &face};
+    setFileDisplay(control.fontFile, face.displayName);
     return true;
 }
 
 void Lettora::selectFont()
 {
-    followFontFile();
-    if (std::shared_ptr<const fontfile::FileFace> arrived = fontFileSource.takeNewFace())
-        showFileFace(arrived);
-    if (fileFace != nullptr) {
+    if (std::shared_ptr<const fontfile::FileFace> arrived =
+            fontSource.refresh({path(control.fontFile), pathRevision(control.fontFile)})) {
+        if (loadFileFace(*arrived))
+            fontSource.show(std::move(arrived));
+    }
+    if (const fontfile::FileFace* fileFace = fontSource.shown()) {
         // After a GL restart the face is uploaded again; if that fails, "Font" takes over.
-        if (fontIndex == fileFaceShown || showFileFace(fileFace))
+        if (loaded.fileFace == fileFace || loadFileFace(*fileFace))
             return;
-        fileFace.reset();
+        fontSource.forget();
     }
     const int32_t selected = value(control.font);
-    if (selected == fontIndex)
+    if (loaded.fileFace == nullptr && selected == loaded.fontChoice)
         return;
     font.release();
     // Mipmaps wait for the first frame that draws a glyph small enough to
@@ -96,7 +55,7 @@ void Lettora::selectFont()
     atlasHasMipmaps = false;
     glyphCells = face != nullptr ? text::acquireGlyphCells(*face) : nullptr;
     // A face that failed is not tried again until "Font" changes or GL restarts.
-    fontIndex = selected;
+    loaded = LoadedFace{selected, nullptr};
 }
 
 } // namespace lettora

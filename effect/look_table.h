@@ -42,7 +42,7 @@ struct FrameLook {
     Rgb lightOutside;   ///< uOutB of the background pass
     Rgb darkInside;     ///< uInA of the letter pass
     Rgb lightInside;    ///< uInB of the letter pass
-    LookMode mode;      ///< the form of both passes
+    LookMode mode;      ///< uMode of both passes
 };
 
 /// The look of this frame: a row of the table, or for "Custom" the four colour controls.

@@ -34,9 +34,9 @@ void restart(NameSchedule& schedule, uint64_t revision, bool uppercase)
 void NamesSource::refresh(NameSchedule& schedule, const RevisedText& names, const RevisedText& filePath,
                           bool uppercase)
 {
-    if (filePath.revision != followedRevision) {
-        followedRevision = filePath.revision;
+    if (followed.changed(filePath)) {
         file.follow(filePath.text);
+        firstReadEnds = std::chrono::steady_clock::now() + longestFirstRead;
         if (filePath.text.empty() && fileList != nullptr) {
             schedule.names.swap(variant(*fileList, shownUppercase));
             file.retire(std::move(fileList));
@@ -64,6 +64,14 @@ void NamesSource::refresh(NameSchedule& schedule, const RevisedText& names, cons
     }
     if (fileList == nullptr)
         lettora::refreshNames(schedule, names.text, names.revision, uppercase);
+    // Only a path still waiting for its first read looks at the clock.
+    const bool wasAwaiting = awaiting;
+    awaiting = fileList == nullptr && !filePath.text.empty() && file.awaitingFirstCheck() &&
+               std::chrono::steady_clock::now() < firstReadEnds;
+    if (wasAwaiting && !awaiting && fileList == nullptr) {
+        // The file was refused or is slow: the text's names appear, from the first one.
+        restart(schedule, schedule.namesRevision, schedule.namesUppercase);
+    }
 }
 
 } // namespace lettora

@@ -3,20 +3,19 @@
 // holds a path and the file has been read, the file's names. The file is read
 // by the process's watcher thread; a frame only takes a list that is complete.
 
+#include "effect/file_control.h"
 #include "effect/name_scheduler.h"
 #include "names_file/names_file_watcher.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace lettora {
 
-/// One control's text with its revision (a count of accepted changes).
-struct RevisedText {
-    const std::string& text;   ///< the control's text
-    uint64_t revision;         ///< its revision
-};
+/// How long the wall shows no name while a newly set names file has not been read.
+constexpr std::chrono::milliseconds longestFirstRead{1000};
 
 /// The names of one instance, from its text or its file.
 class NamesSource {
@@ -28,12 +27,18 @@ public:
     void refresh(NameSchedule& schedule, const RevisedText& names, const RevisedText& filePath, bool uppercase);
     /// Whether the names come from a file now.
     bool fromFile() const { return fileList != nullptr; }
+    /// Whether the wall is to show no name: a file was set and has not been read yet, while
+    /// no file's list is shown. The text's names would show for a moment before the file's,
+    /// so none shows until the file is read, refused, or longestFirstRead has passed.
+    bool awaitingFile() const { return awaiting; }
 
 private:
     namesfile::NamesFileSource file;                   ///< the link to the watcher
     std::shared_ptr<namesfile::NamesList> fileList;    ///< the list shown, null while on the text
     bool shownUppercase = true;                        ///< which casing of fileList the schedule holds
-    uint64_t followedRevision = 0;                     ///< path revision handed to the watcher
+    FollowedRevision followed;                         ///< path revision handed to the watcher
+    std::chrono::steady_clock::time_point firstReadEnds;   ///< when the text takes over from a file not read yet
+    bool awaiting = false;                             ///< no name shows: the file's first list is awaited
     uint64_t fileGeneration = 0;                       ///< lists taken so far
 };
 

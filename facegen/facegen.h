@@ -14,6 +14,7 @@
 // glyph of the face and writes its records.
 
 #include "facegen/field/face_scale.h"
+#include "facegen/font/font_limits.h"
 #include "fonts/font_face.h"
 
 #include <atomic>

@@ -1,6 +1,8 @@
 #include "font_file/face_from_file.h"
 
-#include "names_file/host_path.h"
+#include "facegen/facegen.h"
+#include "host_file/file_problem.h"
+#include "host_file/host_path.h"
 
 #include <chrono>
 #include <cstdio>
@@ -10,34 +12,9 @@ namespace fontfile {
 
 namespace {
 
-std::string whatStandsInTheWay(namesfile::FileProblem problem, uint64_t size)
-{
-    switch (problem) {
-    case namesfile::FileProblem::Missing:
-        return "not found";
-    case namesfile::FileProblem::Folder:
-        return "is a folder, not a font file";
-    case namesfile::FileProblem::NotRegular:
-        return "is a device or pipe, not a font file";
-    case namesfile::FileProblem::TooLarge:
-        return "is larger than 32 MiB (" + std::to_string(size) + " bytes)";
-    case namesfile::FileProblem::Unreadable:
-        return "cannot be read (no permission, or locked by another program)";
-    case namesfile::FileProblem::None:
-        break;
-    }
-    return "is fine";
-}
-
-/// A control character in a path or a font's name would cut the host's log line in two.
-std::string printable(std::string text)
-{
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return text;
-}
+/// A font file, as the log lines name it; its cap is the one the outline reader keeps.
+const hostfile::FileRole fontFileRole{"font file", "a font file", facegen::maxFontBytes,
+                                      "the letters keep the face they show"};
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -108,21 +85,21 @@ FaceFileOutcome makeFaceFromFile(const std::string& hostPath, facegen::FaceBuild
     const auto start = std::chrono::steady_clock::now();
     FaceFileOutcome outcome;
     if (hostPath.empty()) {
-        outcome.problem = whatStandsInTheWay(namesfile::FileProblem::Missing, 0);
+        outcome.problem = hostfile::problemText(hostfile::FileProblem::Missing, fontFileRole, 0);
         return outcome;
     }
     // A look first: it names the size of a file too large to read.
-    const namesfile::NativePath native = namesfile::nativePath(hostPath);
-    const namesfile::FileLook look = namesfile::lookAtFile(native, largestFontFileBytes);
-    if (look.problem != namesfile::FileProblem::None) {
+    const hostfile::NativePath native = hostfile::nativePath(hostPath);
+    const hostfile::FileLook look = hostfile::lookAtFile(native, facegen::maxFontBytes);
+    if (look.problem != hostfile::FileProblem::None) {
         outcome.stamp = look.stamp;
-        outcome.problem = whatStandsInTheWay(look.problem, look.stamp.size);
+        outcome.problem = hostfile::problemText(look.problem, fontFileRole, look.stamp.size);
         return outcome;
     }
-    const namesfile::FileRead read = namesfile::readRegularFile(native, largestFontFileBytes);
-    if (read.problem != namesfile::FileProblem::None) {
-        outcome.stamp = read.problem == namesfile::FileProblem::TooLarge ? look.stamp : read.stamp;
-        outcome.problem = whatStandsInTheWay(read.problem, outcome.stamp.size);
+    const hostfile::FileRead read = hostfile::readRegularFile(native, facegen::maxFontBytes);
+    if (read.problem != hostfile::FileProblem::None) {
+        outcome.stamp = read.problem == hostfile::FileProblem::TooLarge ? look.stamp : read.stamp;
+        outcome.problem = hostfile::problemText(read.problem, fontFileRole, outcome.stamp.size);
         return outcome;
     }
     if (progress.stop.load()) {
@@ -138,15 +115,15 @@ FaceFileOutcome makeFaceFromFile(const std::string& hostPath, facegen::FaceBuild
 
 std::string refusedLine(const std::string& hostPath, const std::string& problem)
 {
-    return "[QorFX] font file \"" + printable(hostPath) + "\" " + problem + "; the letters keep the face they show";
+    return hostfile::problemLine(fontFileRole, hostPath, problem);
 }
 
 std::string madeLine(const FileFace& face, double seconds)
 {
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.2f", seconds);
-    std::string line = "[QorFX] font file \"" + printable(face.path) + "\": face \"" + printable(face.displayName) +
-                       "\" made in " + timing + " s";
+    std::string line = "[QorFX] font file \"" + hostfile::printable(face.path) + "\": face \"" +
+                       hostfile::printable(face.displayName) + "\" made in " + timing + " s";
     const std::size_t missing = face.generated.missing.size();
     if (missing > 0)
         line += "; " + std::to_string(missing) + " of " + std::to_string(face.generated.glyphs.size()) +

@@ -1,21 +1,18 @@
 #pragma once
 // Makes one face from the font file at a host's path, start to end, on the
-// calling thread: looks at the path (regular files of at most 32 MiB only),
-// reads it, makes the atlas and tables, and prepares the glyph cells. The
-// process's face maker runs this on its own thread; tests and fuzzers call it
-// directly.
+// calling thread: looks at the path (regular files within the outline
+// reader's cap, facegen::maxFontBytes, only), reads it, makes the atlas and
+// tables, and prepares the glyph cells. The process's face maker runs this on
+// its own thread; tests and fuzzers call it directly.
 
 #include "font_file/file_face.h"
-#include "names_file/regular_file.h"
+#include "host_file/regular_file.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
 namespace fontfile {
-
-/// Largest font file accepted, bytes.
-constexpr std::size_t largestFontFileBytes = 32u * 1024u * 1024u;
 
 /// How making a face ended.
 enum class FaceFileResult {
@@ -28,7 +25,7 @@ enum class FaceFileResult {
 struct FaceFileOutcome {
     FaceFileResult result = FaceFileResult::refused;   ///< how it ended
     std::shared_ptr<FileFace> face;                    ///< the face when made, else null
-    namesfile::FileStamp stamp;                        ///< the version of the file read (or looked at)
+    hostfile::FileStamp stamp;                         ///< the version of the file read (or looked at)
     std::string problem;                               ///< why it was refused, for the log line
     double seconds = 0;                                ///< processor-independent time spent, for the log line
 };

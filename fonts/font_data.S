@@ -128,3 +128,40 @@ LETTORA_DATA_END(lettora_font_Monoton_glyphs)
 LETTORA_DATA_SYMBOL(lettora_font_Monoton_kerning)
     .incbin "data/Monoton.kerning.bin"
 LETTORA_DATA_END(lettora_font_Monoton_kerning)
+
+LETTORA_DATA_SYMBOL(lettora_font_Anton_source)
+    .incbin "data/Anton.font.zlib"
+LETTORA_DATA_END(lettora_font_Anton_source)
+LETTORA_DATA_SYMBOL(lettora_font_BebasNeue_source)
+    .incbin "data/BebasNeue.font.zlib"
+LETTORA_DATA_END(lettora_font_BebasNeue_source)
+LETTORA_DATA_SYMBOL(lettora_font_OswaldBold_source)
+    .incbin "data/OswaldBold.font.zlib"
+LETTORA_DATA_END(lettora_font_OswaldBold_source)
+LETTORA_DATA_SYMBOL(lettora_font_LeagueGothic_source)
+    .incbin "data/LeagueGothic.font.zlib"
+LETTORA_DATA_END(lettora_font_LeagueGothic_source)
+LETTORA_DATA_SYMBOL(lettora_font_ArchivoBlack_source)
+    .incbin "data/ArchivoBlack.font.zlib"
+LETTORA_DATA_END(lettora_font_ArchivoBlack_source)
+LETTORA_DATA_SYMBOL(lettora_font_BowlbyOne_source)
+    .incbin "data/BowlbyOne.font.zlib"
+LETTORA_DATA_END(lettora_font_BowlbyOne_source)
+LETTORA_DATA_SYMBOL(lettora_font_SixCaps_source)
+    .incbin "data/SixCaps.font.zlib"
+LETTORA_DATA_END(lettora_font_SixCaps_source)
+LETTORA_DATA_SYMBOL(lettora_font_Staatliches_source)
+    .incbin "data/Staatliches.font.zlib"
+LETTORA_DATA_END(lettora_font_Staatliches_source)
+LETTORA_DATA_SYMBOL(lettora_font_BlackOpsOne_source)
+    .incbin "data/BlackOpsOne.font.zlib"
+LETTORA_DATA_END(lettora_font_BlackOpsOne_source)
+LETTORA_DATA_SYMBOL(lettora_font_Bungee_source)
+    .incbin "data/Bungee.font.zlib"
+LETTORA_DATA_END(lettora_font_Bungee_source)
+LETTORA_DATA_SYMBOL(lettora_font_RubikMonoOne_source)
+    .incbin "data/RubikMonoOne.font.zlib"
+LETTORA_DATA_END(lettora_font_RubikMonoOne_source)
+LETTORA_DATA_SYMBOL(lettora_font_Monoton_source)
+    .incbin "data/Monoton.font.zlib"
+LETTORA_DATA_END(lettora_font_Monoton_source)

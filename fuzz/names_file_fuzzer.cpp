@@ -3,7 +3,7 @@
 // a space or a carriage return; no name is longer than the cap; and the same
 // valid UTF-8 text with CR LF line ends gives the same names as with LF.
 #include "fuzz_check.h"
-#include "names_file/host_path.h"
+#include "host_file/host_path.h"
 #include "names_file/names_file_format.h"
 
 #include <cstddef>
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Valid UTF-8 only: LF becomes CR LF, the names must not change. (A sequence cut short
     // at a line's end stops that line's decoding, as in the "Names" text, so there a CR
     // after it may keep a letter that LF alone would not.)
-    if (namesfile::detectEncoding(bytes) == namesfile::TextEncoding::Utf8 && namesfile::isValidUtf8(bytes)) {
+    if (namesfile::detectEncoding(bytes) == namesfile::TextEncoding::Utf8 && hostfile::isValidUtf8(bytes)) {
         std::string crlf;
         for (char c : bytes) {
             if (c == '\n')

@@ -3,7 +3,7 @@
 // byte-order mark or a combining mark, agrees with its storage-reusing twin,
 // decodes pure ASCII to itself and valid UTF-8 of letters without marks to
 // exactly the encoded code points; upper-casing keeps the length, is
-// idempotent and leaves everything outside the Latin ranges alone.
+// idempotent and leaves what its Latin table leaves as typed (ß, ÿ, ı, ſ) alone.
 #include "fuzz_check.h"
 #include "text/unicode.h"
 
@@ -69,9 +69,11 @@ void checkUpper(const std::u32string& text)
         require(upper[i] == text::toUpper(c), "string and code point forms disagree");
         const bool covered = (c >= 0x61 && c <= 0x7A) || (c >= 0xE0 && c <= 0xFE) || (c >= 0x101 && c <= 0x17E) ||
                              c == 0x1A1 || c == 0x1B0 || (c >= 0x1EA0 && c <= 0x1EF9);
-        if (!covered)
-            require(upper[i] == c, "a code point outside the Latin ranges changed");
-        else
+        const bool tableRanges = c <= 0x17F || c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0 ||
+                                 (c >= 0x1EA0 && c <= 0x1EF9);
+        if (!covered && tableRanges)
+            require(upper[i] == c, "a code point the Latin table leaves as typed changed");
+        else if (covered)
             require(upper[i] == c || upper[i] + 1 == c || upper[i] + 0x20 == c, "an upper case too far away");
     }
 }

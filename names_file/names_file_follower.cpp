@@ -1,6 +1,7 @@
 #include "names_file/names_file_follower.h"
 
-#include "names_file/host_path.h"
+#include "host_file/file_problem.h"
+#include "host_file/host_path.h"
 #include "names_file/names_file_format.h"
 #include "text/unicode.h"
 
@@ -8,7 +9,11 @@ namespace namesfile {
 
 namespace {
 
-int problemKey(FileProblem problem, NamesProblem namesProblem)
+/// A names file, as the log lines name it.
+const hostfile::FileRole namesFileRole{"names file", "a text file", largestFileBytes,
+                                       "the names shown stay as they are"};
+
+int problemKey(hostfile::FileProblem problem, NamesProblem namesProblem)
 {
     return static_cast<int>(problem) * 8 + static_cast<int>(namesProblem);
 }
@@ -25,39 +30,15 @@ std::shared_ptr<NamesList> listOf(std::vector<std::u32string> names)
 
 } // namespace
 
-std::string problemLine(const std::string& path, FileProblem problem, NamesProblem namesProblem, uint64_t size)
+std::string problemLine(const std::string& path, hostfile::FileProblem problem, NamesProblem namesProblem, uint64_t size)
 {
-    std::string what;
-    switch (problem) {
-    case FileProblem::Missing:
-        what = "not found";
-        break;
-    case FileProblem::Folder:
-        what = "is a folder, not a text file";
-        break;
-    case FileProblem::NotRegular:
-        what = "is a device or pipe, not a text file";
-        break;
-    case FileProblem::TooLarge:
-        what = "is larger than 1 MiB (" + std::to_string(size) + " bytes)";
-        break;
-    case FileProblem::Unreadable:
-        what = "cannot be read (no permission, or locked by another program)";
-        break;
-    case FileProblem::None:
-        what = namesProblem == NamesProblem::NoNames ? "holds no names" : "is fine";
-        break;
-    }
-    // A control character in the path would cut the host's log line in two.
-    std::string shownPath = path;
-    for (char& c : shownPath) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return "[QorFX] names file \"" + shownPath + "\" " + what + "; the names shown stay as they are";
+    const std::string what = problem == hostfile::FileProblem::None && namesProblem == NamesProblem::NoNames
+                                 ? std::string("holds no names")
+                                 : hostfile::problemText(problem, namesFileRole, size);
+    return hostfile::problemLine(namesFileRole, path, what);
 }
 
-std::string NamesFileFollower::noteProblem(FileProblem problem, NamesProblem namesProblem, uint64_t size)
+std::string NamesFileFollower::noteProblem(hostfile::FileProblem problem, NamesProblem namesProblem, uint64_t size)
 {
     const int key = problemKey(problem, namesProblem);
     if (key == loggedKey)
@@ -77,7 +58,7 @@ CheckOutcome NamesFileFollower::check(const std::string& hostPath)
     CheckOutcome outcome;
     if (hostPath != path) {
         path = hostPath;
-        nativePath = namesfile::nativePath(hostPath);
+        nativePath = hostfile::nativePath(hostPath);
         haveSeen = false;
         pendingKey = -1;
         loggedKey = -1;
@@ -87,8 +68,8 @@ CheckOutcome NamesFileFollower::check(const std::string& hostPath)
         anyList = false;
         return outcome;
     }
-    const FileLook look = lookAtFile(nativePath, largestFileBytes);
-    if (look.problem != FileProblem::None) {
+    const hostfile::FileLook look = hostfile::lookAtFile(nativePath, largestFileBytes);
+    if (look.problem != hostfile::FileProblem::None) {
         outcome.logLine = noteProblem(look.problem, NamesProblem::None, look.stamp.size);
         return outcome;
     }
@@ -96,11 +77,11 @@ CheckOutcome NamesFileFollower::check(const std::string& hostPath)
         if (seenProblem == NamesProblem::None)
             pendingKey = -1;
         else
-            outcome.logLine = noteProblem(FileProblem::None, seenProblem, look.stamp.size);
+            outcome.logLine = noteProblem(hostfile::FileProblem::None, seenProblem, look.stamp.size);
         return outcome;
     }
-    FileRead read = readRegularFile(nativePath, largestFileBytes);
-    if (read.problem != FileProblem::None) {
+    hostfile::FileRead read = hostfile::readRegularFile(nativePath, largestFileBytes);
+    if (read.problem != hostfile::FileProblem::None) {
         outcome.logLine = noteProblem(read.problem, NamesProblem::None, read.stamp.size);
         return outcome;
     }
@@ -109,7 +90,7 @@ CheckOutcome NamesFileFollower::check(const std::string& hostPath)
     std::vector<std::u32string> names = namesOfFile(read.bytes);
     if (names.empty()) {
         seenProblem = NamesProblem::NoNames;
-        outcome.logLine = noteProblem(FileProblem::None, NamesProblem::NoNames, read.stamp.size);
+        outcome.logLine = noteProblem(hostfile::FileProblem::None, NamesProblem::NoNames, read.stamp.size);
         return outcome;
     }
     seenProblem = NamesProblem::None;

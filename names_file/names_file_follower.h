@@ -3,7 +3,7 @@
 // changed, and says which problems deserve a log line. Checks run on the
 // watcher's thread (or a test's); nothing here is shared between threads.
 
-#include "names_file/regular_file.h"
+#include "host_file/regular_file.h"
 
 #include <memory>
 #include <string>
@@ -44,12 +44,12 @@ public:
 
 private:
     /// Returns the line for `problem` when it has not been logged yet, else empty.
-    std::string noteProblem(FileProblem problem, NamesProblem namesProblem, uint64_t size);
+    std::string noteProblem(hostfile::FileProblem problem, NamesProblem namesProblem, uint64_t size);
 
     std::string path;                    ///< the host's path being followed
-    NativePath nativePath;               ///< the same, for the file functions
+    hostfile::NativePath nativePath;     ///< the same, for the file functions
     bool haveSeen = false;               ///< a version of this path has been read in full
-    FileStamp seenStamp;                 ///< the version read last
+    hostfile::FileStamp seenStamp;       ///< the version read last
     NamesProblem seenProblem = NamesProblem::None;   ///< what was wrong with that version's text
     int pendingKey = -1;                 ///< problem seen on the previous check, not logged yet
     int loggedKey = -1;                  ///< problem already logged; -1 when none
@@ -57,6 +57,6 @@ private:
 };
 
 /// The log line for a problem with the file at `path` (a folder, missing, too large...).
-std::string problemLine(const std::string& path, FileProblem problem, NamesProblem namesProblem, uint64_t size);
+std::string problemLine(const std::string& path, hostfile::FileProblem problem, NamesProblem namesProblem, uint64_t size);
 
 } // namespace namesfile

@@ -19,7 +19,9 @@ constexpr ControlNote notes[] = {
     {"Name Time", "Seconds per name when \"Change\" is Timer."},
     {"Next Name", "Shows the next name at once, in every \"Change\" mode."},
     {"Order", "List order, or a random order that never shows the same name twice in a row."},
-    {"Uppercase", "Shows the names in capitals (accented letters included)."},
+    {"Uppercase", "Shows the names in capitals: every cased letter as Unicode maps it, letter for letter (Polish, "
+                  "Czech, Turkish, Hungarian, Romanian ș and ț, Vietnamese, Greek ς and σ to "
+                  "Σ, Cyrillic, Armenian, Georgian and the rest); ß, ÿ and the dotless ı stay as typed."},
     {"Transition", "How a new name arrives: Cut; Flash (white flash fading in 0.12 s); Glitch (letters jump sideways "
                    "for 0.2 s); Wipe (letters appear left to right in 0.25 s); Zoom (starts 12 % larger and settles "
                    "in 0.25 s). The very first name appears without one."},

@@ -28,7 +28,8 @@ bool resolveSettings(const std::vector<host::ParameterInfo>& parameters, const s
     return true;
 }
 
-bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments, std::string& error)
+bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments,
+                      std::string& error, bool settleFiles)
 {
     bool fileSet = false;
     for (const host::ParameterAssignment& assignment : assignments) {
@@ -46,7 +47,8 @@ bool applyAssignments(host::PluginHost& plugin, const std::vector<host::Paramete
     // path; one frame and a pause let the first frame that counts show what the file holds.
     if (!plugin.processFrame(error))
         return false;
-    std::this_thread::sleep_for(fileSettlingTime);
+    if (settleFiles)
+        std::this_thread::sleep_for(fileSettlingTime);
     return true;
 }
 

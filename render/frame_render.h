@@ -20,8 +20,10 @@ bool resolveSettings(const std::vector<host::ParameterInfo>& parameters, const s
                      std::vector<host::ParameterAssignment>& assignments, std::string& error);
 
 /// Sends the values to the instantiated plug-in, in order; after a file parameter was given
-/// a path, draws one frame and waits a moment, so that the plug-in has read the file.
-bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments, std::string& error);
+/// a path, draws one frame and, when `settleFiles`, waits a moment, so that the plug-in has
+/// read the file.
+bool applyAssignments(host::PluginHost& plugin, const std::vector<host::ParameterAssignment>& assignments,
+                      std::string& error, bool settleFiles = true);
 
 /// Renders options.frames frames at the options' rate and tempo (bar phase
 /// moving or held at 0), calling `onFrame` after every frame or, unless

@@ -19,6 +19,7 @@
 #include "render/video_pipe.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ std::string formatStep(double framesPerSecond)
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", 1.0 / framesPerSecond);
     return text;
+}
+
+/// Ends the process the way a host that quits without removing its effects does: the
+/// instance stays alive, the module loaded and its GL context current.
+[[noreturn]] void exitWithInstanceAlive(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(code);
 }
 
 /// Prints every violation the strict host saw; the exit status for them (done when none).
@@ -143,8 +153,9 @@ int run(const render::RenderOptions& options)
     // The plug-in reads its fixed frame step once, when its first frame runs.
     render::setProcessEnvironment("FXQOR_FIXED_DT", formatStep(options.framesPerSecond));
     // An offline renderer may wait: the frame that sees a font file waits for its face, so
-    // that the face shows from the first frame rendered.
-    render::setProcessEnvironment("FXQOR_WAIT_FOR_FONT_FILES", "1");
+    // that the face shows from the first frame rendered (unless the caller says otherwise).
+    if (std::getenv("FXQOR_WAIT_FOR_FONT_FILES") == nullptr)
+        render::setProcessEnvironment("FXQOR_WAIT_FOR_FONT_FILES", "1");
     const std::string modulePath = options.modulePath.empty() ? render::defaultModulePath() : options.modulePath;
 
     host::PluginHost plugin;
@@ -184,9 +195,12 @@ int run(const render::RenderOptions& options)
         rendered = render::renderSheet(plugin, options, assignments, sheet, error) &&
                    host::writePngFile(options.outputPath, sheet, error);
     } else {
-        rendered = plugin.instantiate(error) && render::applyAssignments(plugin, assignments, error) &&
+        rendered = plugin.instantiate(error) &&
+                   render::applyAssignments(plugin, assignments, error, !options.exitWithInstance) &&
                    renderOutput(plugin, options, ffmpeg, error);
     }
+    if (options.exitWithInstance)
+        exitWithInstanceAlive(rendered ? exitDone : fail(exitFailure, error));
     const std::string name = plugin.metadata().identity.name;
     plugin.unload();
     const std::vector<host::StateViolation> violations = plugin.violations();

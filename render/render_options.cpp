@@ -184,6 +184,11 @@ const OptionSpec optionTable[] = {
                 "the checks of its thumbnail and event answers",
                 &RenderOptions::strict, false),
     onOffOption("--quiet", nullptr, "no progress bar and no summary line", &RenderOptions::quiet, true),
+    onOffOption("--exit-with-instance", nullptr,
+                "render without pausing for files, then end the process with the\n"
+                "instance alive and the module loaded, as a host that quits without\n"
+                "removing its effects (a test of the module's exit)",
+                &RenderOptions::exitWithInstance, true),
     onOffOption("--help", "-h", "this text", &RenderOptions::help, true),
 };
 

@@ -30,6 +30,7 @@ struct RenderOptions {
     std::string thumbnailPath;              ///< write the plug-in's thumbnail to this PNG instead of rendering
     bool strict = true;                     ///< check the context-state contract after every call
     bool quiet = false;                     ///< no progress bar and no summary line
+    bool exitWithInstance = false;          ///< end the process after the frames with the instance alive
     bool help = false;                      ///< print usage and stop
 };
 

@@ -13,6 +13,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
   wine wine64 xvfb xauth
   clang libclang-rt-14-dev llvm
+  unicode-data python3
 )
 
 # Debian ships libdeflate, FreeType and HarfBuzz for mingw-w64 only as

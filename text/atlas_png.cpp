@@ -1,5 +1,7 @@
 #include "text/atlas_png.h"
 
+#include "fonts/zlib_inflate.h"
+
 #include <libdeflate.h>
 
 #include <cstdint>
@@ -161,21 +163,16 @@ AtlasPngResult readImageStream(const unsigned char* png, std::size_t size, std::
     return ok;
 }
 
-struct DecompressorRelease {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
-
 /// Inflates the image stream into `filtered`, which must then hold exactly
 /// its `expected` bytes: filter byte and row bytes for every row.
 AtlasPngResult inflate(const ImageStream& stream, unsigned char* filtered, std::size_t expected)
 {
-    std::unique_ptr<libdeflate_decompressor, DecompressorRelease> decompressor(libdeflate_alloc_decompressor());
-    if (!decompressor)
-        return AtlasPngResult::outOfMemory;
-    // With no place for the actual size, libdeflate insists on exactly `expected` bytes.
-    const libdeflate_result result =
-        libdeflate_zlib_decompress(decompressor.get(), stream.bytes, stream.size, filtered, expected, nullptr);
-    return result == LIBDEFLATE_SUCCESS ? ok : AtlasPngResult::corrupt;
+    switch (fonts::inflateZlib(stream.bytes, stream.size, filtered, expected)) {
+    case fonts::InflateResult::inflated: return ok;
+    case fonts::InflateResult::outOfMemory: return AtlasPngResult::outOfMemory;
+    case fonts::InflateResult::corrupt: break;
+    }
+    return AtlasPngResult::corrupt;
 }
 
 // The five row filters undone in place: `row` holds a row's filtered bytes

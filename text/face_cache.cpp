@@ -22,17 +22,12 @@ FaceCache& faceCache()
     return cache;
 }
 
-bool sameFace(const FaceKey& a, const FaceKey& b)
-{
-    return a.png == b.png && a.loadedName == b.loadedName;
-}
-
-/// The entry for `key`, decoding the atlas into a new one when there is none;
+/// The entry of `face`, decoding the atlas into a new one when there is none;
 /// null when it cannot be decoded. The caller holds the cache's lock.
-FaceEntry* findOrDecode(FaceCache& cache, const FaceKey& key, const fonts::FontFace& face)
+FaceEntry* findOrDecode(FaceCache& cache, const fonts::FontFace& face)
 {
     for (const std::unique_ptr<FaceEntry>& entry : cache.entries) {
-        if (sameFace(entry->key, key))
+        if (entry->png == face.png)
             return entry.get();
     }
     // The decoder writes the rows bottom-up, as the atlas boxes count them.
@@ -42,7 +37,7 @@ FaceEntry* findOrDecode(FaceCache& cache, const FaceKey& key, const fonts::FontF
     if (decodeAtlasPng(face.png, static_cast<std::size_t>(face.pngSize), *rgba, width, height) != AtlasPngResult::decoded)
         return nullptr;
     auto entry = std::make_unique<FaceEntry>();
-    entry->key = key;
+    entry->png = face.png;
     entry->face = face;
     entry->pixels = AtlasPixels{std::move(rgba), width, height};
     cache.entries.push_back(std::move(entry));
@@ -51,29 +46,22 @@ FaceEntry* findOrDecode(FaceCache& cache, const FaceKey& key, const fonts::FontF
 
 } // namespace
 
-FaceKey moduleFaceKey(const fonts::FontFace& face)
-{
-    FaceKey key;
-    key.png = face.png;
-    return key;
-}
-
-bool acquireAtlasPixels(const FaceKey& key, const fonts::FontFace& face, AtlasPixels& out)
+bool acquireAtlasPixels(const fonts::FontFace& face, AtlasPixels& out)
 {
     FaceCache& cache = faceCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
-    const FaceEntry* entry = findOrDecode(cache, key, face);
+    const FaceEntry* entry = findOrDecode(cache, face);
     if (entry == nullptr)
         return false;
     out = entry->pixels;
     return true;
 }
 
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const fonts::FontFace& face)
+std::shared_ptr<GlyphCells> acquireGlyphCells(const fonts::FontFace& face)
 {
     FaceCache& cache = faceCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
-    FaceEntry* entry = findOrDecode(cache, key, face);
+    FaceEntry* entry = findOrDecode(cache, face);
     if (entry == nullptr)
         return nullptr;
     if (!entry->cells) {
@@ -82,16 +70,6 @@ std::shared_ptr<GlyphCells> acquireGlyphCells(const FaceKey& key, const fonts::F
         entry->cells = std::move(cells);
     }
     return entry->cells;
-}
-
-bool acquireAtlasPixels(const fonts::FontFace& face, AtlasPixels& out)
-{
-    return acquireAtlasPixels(moduleFaceKey(face), face, out);
-}
-
-std::shared_ptr<GlyphCells> acquireGlyphCells(const fonts::FontFace& face)
-{
-    return acquireGlyphCells(moduleFaceKey(face), face);
 }
 
 std::size_t faceCacheSize()

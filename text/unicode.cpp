@@ -1,6 +1,7 @@
 #include "text/unicode.h"
 
 #include "text/mark_composition.h"
+#include "text/unicode_upper_case.h"
 
 namespace text {
 
@@ -95,6 +96,16 @@ std::u32string decodeUtf8(const char* bytes, std::size_t length)
     return decodeUtf8(std::string_view(bytes, length));
 }
 
+// The short table below decides Basic Latin, Latin-1, Latin Extended-A, the
+// Vietnamese horn letters and U+1EA0..U+1EF9: the letters the embedded faces
+// were drawn for, with what it leaves as typed there (U+00DF, U+00FF, U+0131,
+// U+0138, U+0149, U+017F). Every other cased letter, Latin beyond those ranges
+// (Romanian s and t with comma below) and every other script alike, takes
+// Unicode's simple uppercase mapping from the generated runs, one code point for
+// one, so a name keeps its length and its letters' positions. Symbols shared by
+// every script stay as typed; a combining mark of one script follows it (U+0345
+// YPOGEGRAMMENI becomes U+0399). The rule and its reasons live in
+// tools/gen_upper_case.py.
 char32_t toUpper(char32_t c)
 {
     const bool odd = (c & 1u) != 0;
@@ -116,7 +127,7 @@ char32_t toUpper(char32_t c)
         return 0x01AF;
     if (c >= 0x1EA0 && c <= 0x1EF9 && odd)
         return c - 1;
-    return c;
+    return unicodeUpperCase(c);
 }
 
 std::u32string toUpper(const std::u32string& text)

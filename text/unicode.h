@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8 decoding (with accent composition) and upper-casing of the Latin
-// letters the embedded fonts cover. Text is handled as UTF-32 code points.
+// UTF-8 decoding (with accent composition) and upper-casing: the Latin
+// letters the embedded fonts cover, and every cased script beyond Latin by
+// Unicode's simple mapping. Text is handled as UTF-32 code points.
 
 #include <cstddef>
 #include <string>
@@ -20,7 +21,8 @@ std::u32string decodeUtf8(const char* bytes, std::size_t length);
 /// caller that keeps `out` between calls allocates only when it must grow.
 void decodeUtf8Into(std::string_view bytes, std::u32string& out);
 
-/// Upper case of one code point for the covered Latin ranges; others unchanged.
+/// Upper case of one code point: the covered Latin ranges by their own table,
+/// other scripts by Unicode's simple mapping; anything else unchanged.
 char32_t toUpper(char32_t codepoint);
 
 /// Upper-cases every code point of `text` independently; same length.

@@ -3,6 +3,7 @@
 #include "facegen/outline/outline_distance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -153,15 +154,17 @@ static bool diagonalDrawsFalseEdge(Referee& referee, const float* corners[4], in
 // closer to some corner than that corner's distance.
 static bool cellDrawsFalseEdge(Referee& referee, const float* corners[4], int x, int y, bool inside)
 {
-    // Distance from each sample point to each corner, in texels.
-    static const std::vector<float> reach = [] {
-        std::vector<float> table;
+    // Distance from each sample point to each corner, in texels. A plain array: nothing
+    // to destroy at the process's end while the face maker's thread may still read it.
+    static const std::array<float, (cellSamples - 1) * (cellSamples - 1) * 4> reach = [] {
+        std::array<float, (cellSamples - 1) * (cellSamples - 1) * 4> table{};
+        std::size_t next = 0;
         for (int j = 1; j < cellSamples; ++j) {
             for (int i = 1; i < cellSamples; ++i) {
                 for (int c = 0; c < 4; ++c) {
                     const float du = float(i) / cellSamples - float(c & 1);
                     const float dv = float(j) / cellSamples - float((c >> 1) & 1);
-                    table.push_back(std::sqrt(du * du + dv * dv));
+                    table[next++] = std::sqrt(du * du + dv * dv);
                 }
             }
         }

@@ -6,17 +6,13 @@
 // reason, never a crash; the libraries' types stay inside the font stage's
 // .cpp files.
 
+#include "facegen/font/font_limits.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 
 namespace facegen {
-
-/// Largest font file accepted, bytes.
-constexpr std::size_t maxFontBytes = std::size_t(32) << 20;
-/// Units per em accepted (the range the TrueType format allows).
-constexpr int minUnitsPerEm = 16;
-constexpr int maxUnitsPerEm = 16384;
 
 /// Face 0 of a font file (the first face of a collection, a variable font's
 /// default instance), opened by both libraries over one copy of its bytes.

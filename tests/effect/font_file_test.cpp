@@ -99,7 +99,8 @@ TEST_F(FontFileInstance, TheFilesFaceReplacesFontUntilThePathIsEmptied)
     ASSERT_EQ(hostcall::setText(instance, fontFile, path.c_str()), FF_SUCCESS);
     EXPECT_EQ(display(), path) << "the path shows until the face is made";
     ASSERT_TRUE(framesUntilFileFace());
-    EXPECT_EQ(effect().loadedFontIndex(), -2);
+    EXPECT_EQ(effect().loadedFileFace(), effect().shownFileFace());
+    EXPECT_EQ(effect().loadedFontIndex(), -1);
     EXPECT_EQ(display(), effect().shownFileFace()->displayName);
     EXPECT_EQ(display().rfind("DejaVu Sans", 0), 0u) << display();
     const std::string dejaVu = frame();
@@ -131,6 +132,7 @@ TEST_F(FontFileInstance, TheFilesFaceReplacesFontUntilThePathIsEmptied)
     ASSERT_EQ(hostcall::setText(instance, fontFile, ""), FF_SUCCESS);
     EXPECT_TRUE(frame() == anton);
     EXPECT_EQ(effect().shownFileFace(), nullptr);
+    EXPECT_EQ(effect().loadedFileFace(), nullptr);
     EXPECT_EQ(effect().loadedFontIndex(), 0);
 }
 
@@ -143,8 +145,9 @@ TEST_F(FontFileInstance, TheFaceComesBackAfterAGlRestart)
     ASSERT_EQ(plugin->DeInitGL(), FF_SUCCESS);
     const FFGLViewportStruct viewport{0, 0, 192, 108};
     ASSERT_EQ(plugin->InitGL(&viewport), FF_SUCCESS);
+    EXPECT_EQ(effect().loadedFileFace(), nullptr) << "a GL restart lets go of the atlas";
     EXPECT_TRUE(frame() == before);
-    EXPECT_EQ(effect().loadedFontIndex(), -2);
+    EXPECT_EQ(effect().loadedFileFace(), effect().shownFileFace());
 }
 
 TEST_F(FontFileInstance, NoThreadOutlivesTheLastInstance)

@@ -1,5 +1,6 @@
 // "Names File" through plugMain: the file's names replace the text's once read,
-// a save reaches the wall, an empty path returns to the text, bad files keep
+// no name shows while a new file is not read yet (for at most a second), a
+// save reaches the wall, an empty path returns to the text, bad files keep
 // what is shown and say so in the host's log, and no thread of the module
 // outlives the last instance.
 #include "effect/lettora.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,12 +28,44 @@ constexpr uint32_t uppercase = 5;
 constexpr uint32_t namesFile = 29;
 
 std::mutex logMutex;
+std::condition_variable logMoved;   ///< a line arrived, or the gate opened
 std::vector<std::string> logLines;
+bool gateClosed = false;            ///< a names-file line holds the thread that logs it
+bool threadHeld = false;            ///< the watcher's thread waits at the gate
 
 void FF_CALL keepLogLine(char* text)
 {
-    std::lock_guard<std::mutex> lock(logMutex);
+    std::unique_lock<std::mutex> lock(logMutex);
     logLines.emplace_back(text);
+    logMoved.notify_all();
+    // Holding the watcher's thread in the host's log function keeps it from reading any
+    // other file: a path set meanwhile stays unread for as long as the test likes.
+    if (!gateClosed || logLines.back().find("names file") == std::string::npos)
+        return;
+    threadHeld = true;
+    logMoved.notify_all();
+    logMoved.wait(lock, [] { return !gateClosed; });
+    threadHeld = false;
+}
+
+void closeGate()
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    gateClosed = true;
+}
+
+void openGate()
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    gateClosed = false;
+    logMoved.notify_all();
+}
+
+/// Waits until the watcher's thread is held at the gate; false when it never came.
+bool threadHeldAtGate()
+{
+    std::unique_lock<std::mutex> lock(logMutex);
+    return logMoved.wait_for(lock, std::chrono::seconds(20), [] { return threadHeld; });
 }
 
 /// The host's log lines that mention `part`.
@@ -66,6 +100,7 @@ protected:
 
     void TearDown() override
     {
+        openGate();
         if (instance != nullptr) {
             EXPECT_EQ(hostcall::callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
         }
@@ -101,11 +136,36 @@ protected:
         return false;
     }
 
+    /// Renders one frame; true when it shows letters (over the flat grey input, a frame
+    /// without letters is one colour).
+    bool frameShowsLetters()
+    {
+        frame();
+        const std::vector<testgl::Rgba8> pixels = target.readPixels();
+        for (const testgl::Rgba8& pixel : pixels) {
+            if (pixel.r != pixels[0].r || pixel.g != pixels[0].g || pixel.b != pixels[0].b)
+                return true;
+        }
+        return false;
+    }
+
+    /// Holds the watcher's thread in the log line about a missing file, so that what is
+    /// set afterwards stays unread until the gate opens.
+    void holdTheWatcher()
+    {
+        closeGate();
+        ASSERT_EQ(hostcall::setText(instance, namesFile, (folder + "/missing-" + std::to_string(++held) + ".txt").c_str()),
+                  FF_SUCCESS);
+        frame();
+        ASSERT_TRUE(threadHeldAtGate());
+    }
+
     static void write(const std::string& file, const std::string& bytes) { testfiles::writeFile(file, bytes); }
 
     testfiles::ScratchFolder scratch;                 ///< the test's folder
     const std::string& folder = scratch.path;         ///< its path
     const std::string path = scratch / "names.txt";   ///< names.txt inside it
+    int held = 0;                  ///< times the watcher was held, for a fresh missing path each time
     void* instance = nullptr;      ///< the effect instance
     testgl::RenderTarget target;   ///< what frames draw into
     testgl::GreyInput input;       ///< the input picture
@@ -143,6 +203,41 @@ TEST_F(NamesFileInstance, TheFilesNamesReplaceTheTextsUntilThePathIsEmptied)
 
     // The same path again at once, the file unchanged: its names come back all the same.
     ASSERT_EQ(hostcall::setText(instance, namesFile, path.c_str()), FF_SUCCESS);
+    ASSERT_TRUE(framesUntilNames({U"CLEO", U"DORA"}));
+}
+
+TEST_F(NamesFileInstance, NoNameShowsWhileTheFileIsNotReadYet)
+{
+    // A saved composition sets "Names" and "Names File" together: the text's names must not
+    // show for the moment before the file's first list arrives.
+    write(path, "Cleo\nDora\n");
+    ASSERT_TRUE(frameShowsLetters()) << "the text's names show before a file is set";
+    holdTheWatcher();
+    ASSERT_EQ(hostcall::setText(instance, namesFile, path.c_str()), FF_SUCCESS);
+    for (int shown = 0; shown < 5; ++shown)
+        EXPECT_FALSE(frameShowsLetters()) << "frame " << shown << " of a file not read yet";
+    openGate();
+    ASSERT_TRUE(framesUntilNames({U"CLEO", U"DORA"}));
+    EXPECT_TRUE(frameShowsLetters());
+    EXPECT_EQ(effect().schedule().nameIndex, 0);
+
+    // A file not read within a second gives way to the text, as a refused file does; a
+    // list on the wall stays while another path is read.
+    ASSERT_EQ(hostcall::setText(instance, namesFile, ""), FF_SUCCESS);
+    EXPECT_TRUE(frameShowsLetters());
+    holdTheWatcher();
+    ASSERT_EQ(hostcall::setText(instance, namesFile, path.c_str()), FF_SUCCESS);
+    EXPECT_FALSE(frameShowsLetters());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool letters = false;
+    while (!letters && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        letters = frameShowsLetters();
+    }
+    EXPECT_TRUE(letters) << "the text's names never took over";
+    EXPECT_EQ(effect().schedule().names, (std::vector<std::u32string>{U"ANNA", U"BEN"}));
+    EXPECT_EQ(effect().schedule().nameIndex, 0) << "the text's names start at the first";
+    openGate();
     ASSERT_TRUE(framesUntilNames({U"CLEO", U"DORA"}));
 }
 

@@ -64,21 +64,20 @@ TEST_F(UniformContract, EveryUniformAPassSetsIsActiveInItsProgramInEveryLook)
         std::string sources;                ///< its vertex and fragment sources, includes expanded
     };
     const std::string common = gl::commonGlslSnippet;
-    // A background drawn whole or cut uses one of its two programs only: every look, both ways.
+    const Pass wholeBackground = {&effect.backgroundProgram(),
+                                  gl::fullScreenVertexShader + common + lettora::ncOutSource};
+    const Pass batchedBackground = {&effect.batchedBackgroundProgram(),
+                                    gl::fullScreenBatchVertexShader + std::string(gl::scissorBatchGeometryShader) +
+                                        common + lettora::ncOutSource};
+    const Pass letters = {&effect.letterProgram(),
+                          text::textVertexShader + common + gl::msdfGlslSnippet + lettora::ncTextSource};
+    const Pass mix = {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource};
+    // Each plan draws its background with a program of its own: every look, both plans.
     std::set<const gl::ShaderProgram*> used;
     for (bool trimmed : {true, false}) {
         effect.setTrimmedShading(trimmed);
         for (int look = 0; look < lettora::lookCount; ++look) {
-            const lettora::LookMode mode = lettora::lookTable[look].mode;
-            const Pass passes[] = {
-                {&effect.backgroundProgram(mode), gl::fullScreenVertexShader + common + lettora::ncOutSource},
-                {&effect.batchedBackgroundProgram(mode),
-                 gl::fullScreenBatchVertexShader + std::string(gl::scissorBatchGeometryShader) + common +
-                     lettora::ncOutSource},
-                {&effect.letterProgram(mode),
-                 text::textVertexShader + common + gl::msdfGlslSnippet + lettora::ncTextSource},
-                {&effect.mixingProgram(), gl::fullScreenVertexShader + common + lettora::ncMixSource},
-            };
+            const Pass passes[] = {trimmed ? batchedBackground : wholeBackground, letters, mix};
             effect.SetFloatParameter(effect.controls().look.index, static_cast<float>(look));
             target.bind();
             ASSERT_EQ(effect.ProcessOpenGL(&frame), ffgl::FF_SUCCESS);

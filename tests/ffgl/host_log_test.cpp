@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::regex heading(R"(\[QorFX\] (shader|link) nc_(out|text|mix) failed:)");
+const std::regex heading(R"(\[QorFX\] (shader|link) nc_(out|out_batched|text|mix) failed:)");
 
 class ModuleLog : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The process's face maker: a followed file's face arrives complete and once,
-// instances following the same file version share one face, a new path stops
-// the face being made for the old one, problems are logged once, and the
-// thread ends with the last instance.
+// instances following the same file version share one face while one shows
+// it, a new path stops the face being made for the old one, problems are
+// logged once, and the thread ends with the last instance.
 #include "font_file/face_maker.h"
 #include "gl/diagnostics.h"
 #include "tests/support/debian_fonts.h"
@@ -98,6 +98,24 @@ TEST_F(FaceMaker, InstancesFollowingTheSameFileShareOneFace)
     ASSERT_TRUE(second.waitUntilSettled(settleLimit));
     EXPECT_EQ(second.takeNewFace(), shown);
     EXPECT_EQ(linesWith("made in"), 1u);
+}
+
+TEST_F(FaceMaker, AFaceNoInstanceShowsGoesAndIsMadeAgainWhenFollowedAgain)
+{
+    // Run-time faces are shared only while shown (several MiB each): no cache keeps them.
+    FontFileSource source;
+    source.follow(dejaVu);
+    ASSERT_TRUE(source.waitUntilSettled(settleLimit));
+    std::shared_ptr<const fontfile::FileFace> face = source.takeNewFace();
+    ASSERT_NE(face, nullptr);
+    const std::weak_ptr<const fontfile::FileFace> watched = face;
+    face.reset();
+    source.follow("");
+    EXPECT_TRUE(watched.expired()) << "nothing but the instances that show a face keeps it";
+    source.follow(dejaVu);
+    ASSERT_TRUE(source.waitUntilSettled(settleLimit));
+    EXPECT_NE(source.takeNewFace(), nullptr);
+    EXPECT_EQ(linesWith("made in"), 2u);
 }
 
 TEST_F(FaceMaker, ANewPathReplacesTheFaceBeingMadeForTheOldOne)

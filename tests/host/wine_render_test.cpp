@@ -5,8 +5,9 @@
 // thumbnail, sends its failure lines to the host's log, renders on a WGL core
 // context with the strict checks clean, and draws the same picture as the
 // native Linux module; it reads a names file from a folder with an accented
-// name and refuses a device given as one, and makes the same face from a font
-// file as the native module does. The Windows build of
+// name and refuses a device given as one, makes the same face from a font
+// file as the native module does, and lets a process that ends with its
+// instance alive end. The Windows build of
 // lettora-font-probe (FreeType and HarfBuzz from Debian's sources) reads fonts
 // as the native one does, and makes the same faces from them (--faces),
 // texel for texel.
@@ -14,6 +15,7 @@
 #include "host/image_files.h"
 #include "run_process.h"
 #include "tests/support/debian_fonts.h"
+#include "tests/support/exit_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +374,30 @@ TEST_F(WineRenderTest, DllRefusesADeviceAsANamesFileWithoutHanging)
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     EXPECT_NE(windows.err.find("[plug-in log] [QorFX] names file \"CON\" is a device or pipe"), std::string::npos)
         << windows.err;
+}
+
+TEST_F(WineRenderTest, DllLetsTheProcessEndWithAnInstanceAlive)
+{
+    // By the loader's detach at the process's end Windows has ended every other thread,
+    // ours perhaps inside a lock: the DLL must touch no lock, condition variable or thread.
+    const std::string names = (work / "exit-names.txt").string();
+    std::ofstream(names, std::ios::binary) << exitcases::exitNamesText();
+    for (const exitcases::ExitCase& exitCase : exitcases::exitCases()) {
+        SCOPED_TRACE(exitCase.what);
+        const std::string path =
+            windowsPath(exitCase.file == exitcases::FollowedFile::names ? names : exitcases::exitFontPath());
+        std::vector<std::string> command = {"timeout", "-k", "5", "120", "wine", tool.string()};
+        const std::vector<std::string> arguments =
+            exitcases::exitArguments(exitCase, path, windowsPath(work / "exit.png"));
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        hosttest::EnvironmentChanges changes = environment;
+        changes.push_back({"FXQOR_WAIT_FOR_FONT_FILES", exitCase.waitForFaces});
+        const hosttest::ProcessResult windows = hosttest::runProcess(command, changes, work.string());
+        ASSERT_NE(windows.exitCode, 124) << "the process did not end\n" << windows.err;
+        EXPECT_EQ(windows.exitCode, 0) << windows.err;
+        EXPECT_EQ(windows.err.find("made in") != std::string::npos, exitCase.faceMade) << windows.err;
+        EXPECT_EQ(windows.err.find("[QorFX] names file"), std::string::npos) << windows.err;
+    }
 }
 
 TEST_F(WineRenderTest, RendersOnACoreContextLikeTheNativeModule)

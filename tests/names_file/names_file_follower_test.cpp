@@ -170,7 +170,7 @@ TEST_F(NamesFileFollowerTest, ANewPathIsReadAtOnce)
 
 TEST(NamesFileLogLine, ControlCharactersInThePathDoNotSplitTheLine)
 {
-    const std::string line = namesfile::problemLine("a\nb\rc", namesfile::FileProblem::Missing,
+    const std::string line = namesfile::problemLine("a\nb\rc", hostfile::FileProblem::Missing,
                                                     namesfile::NamesProblem::None, 0);
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
     EXPECT_NE(line.find("a?b?c"), std::string::npos) << line;

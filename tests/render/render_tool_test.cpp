@@ -5,6 +5,7 @@
 #include "host/image_files.h"
 #include "render/video_pipe.h"
 #include "run_process.h"
+#include "tests/support/exit_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,37 @@ TEST_F(RenderToolTest, AFontFilesFaceShowsFromTheFirstFrame)
     EXPECT_TRUE(images[1].rgba != images[0].rgba) << "the first frame shows the built-in face";
     EXPECT_TRUE(images[1].rgba == images[2].rgba) << "the face arrived after the first frame";
 }
+
+class RenderToolExitTest : public RenderToolTest, public ::testing::WithParamInterface<exitcases::ExitCase> {};
+
+TEST_P(RenderToolExitTest, TheProcessEndsWithTheInstanceAlive)
+{
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    // The module's static objects are destroyed after exit() while its threads may still
+    // run: they must be stopped and joined first, at most a check or a glyph later.
+    const exitcases::ExitCase& exitCase = GetParam();
+    std::string path = exitcases::exitFontPath();
+    if (exitCase.file == exitcases::FollowedFile::names) {
+        path = (folder / "names.txt").string();
+        std::ofstream(path, std::ios::binary) << exitcases::exitNamesText();
+    }
+    std::vector<std::string> command = {"timeout", "-k", "5", "120", LETTORA_RENDER_PATH, "--module",
+                                        LETTORA_MODULE_PATH};
+    const std::vector<std::string> arguments =
+        exitcases::exitArguments(exitCase, path, (folder / "exit.png").string());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    // A host that quits without removing its instance leaves it unfreed by its own choice;
+    // a sanitizer build keeps every other check.
+    const hosttest::ProcessResult result = hosttest::runProcess(
+        command, {{"FXQOR_WAIT_FOR_FONT_FILES", exitCase.waitForFaces}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_NE(result.exitCode, 124) << exitCase.what << ": the process did not end\n" << result.err;
+    EXPECT_EQ(result.exitCode, 0) << exitCase.what << "\n" << result.err;
+    EXPECT_EQ(result.err.find("made in") != std::string::npos, exitCase.faceMade) << exitCase.what << "\n" << result.err;
+    EXPECT_EQ(result.err.find("[QorFX] names file"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(FollowingFiles, RenderToolExitTest, ::testing::ValuesIn(exitcases::exitCases()));
 
 /// The pictures of a sheet's cells, cut out again by the layout's formula.
 std::vector<std::string> cellPixels(const host::Image& sheet, int columns, int cells, int width, int height, int gap,

@@ -46,7 +46,7 @@ class GlObjectCensus {
 public:
     /// Names asked for each kind: enough for many times what one instance makes. Shader and
     /// program names share one range that keeps growing as instances come and go, and an
-    /// instance builds eight programs from eighteen shaders each time it starts.
+    /// instance builds three programs from up to seven shaders each time it starts.
     static constexpr GLuint limit = 8192;
 
     /// Asks every name of every kind.

@@ -1,5 +1,6 @@
 #include "text/mark_composition.h"
 #include "text/unicode.h"
+#include "text/unicode_upper_case.h"
 
 #include <gtest/gtest.h>
 
@@ -121,18 +122,166 @@ TEST(ToUpper, MapsEachRangeAtItsBoundaries)
         {0x142, 0x141},   {0x148, 0x147},   {0x149, 0x149},   {0x14A, 0x14A},   {0x14B, 0x14A},
         {0x177, 0x176},   {0x178, 0x178},   {0x179, 0x179},   {0x17A, 0x179},   {0x17E, 0x17D},
         {0x17F, 0x17F},   {0x1A0, 0x1A0},   {0x1A1, 0x1A0},   {0x1AF, 0x1AF},   {0x1B0, 0x1AF},
-        {0x1CE, 0x1CE},   {0x1E9F, 0x1E9F}, {0x1EA0, 0x1EA0}, {0x1EA1, 0x1EA0}, {0x1EF3, 0x1EF2},
-        {0x1EF9, 0x1EF8}, {0x1EFA, 0x1EFA}, {0x1EFB, 0x1EFB}, {0x3B1, 0x3B1},   {0x4E00, 0x4E00},
+        {0x1CE, 0x1CD},   {0x1E9F, 0x1E9F}, {0x1EA0, 0x1EA0}, {0x1EA1, 0x1EA0}, {0x1EF3, 0x1EF2},
+        {0x1EF9, 0x1EF8}, {0x1EFA, 0x1EFA}, {0x1EFB, 0x1EFA}, {0x3B1, 0x391},   {0x4E00, 0x4E00},
     };
     for (const UpperCase& c : cases)
         EXPECT_EQ(static_cast<uint32_t>(text::toUpper(c.input)), static_cast<uint32_t>(c.expected))
             << std::hex << "U+" << static_cast<uint32_t>(c.input);
 }
 
+struct ScriptUpperCase {
+    const char* script;
+    char32_t input;
+    char32_t expected;
+};
+
+// Unicode's simple uppercase mapping for scripts beyond Latin, one or more
+// letters each, at the edges of their runs where the offsets change.
+const ScriptUpperCase scriptCases[] = {
+    {"Greek alpha", 0x03B1, 0x0391},
+    {"Greek final sigma", 0x03C2, 0x03A3},
+    {"Greek sigma", 0x03C3, 0x03A3},
+    {"Greek alpha with tonos", 0x03AC, 0x0386},
+    {"Greek epsilon with tonos", 0x03AD, 0x0388},
+    {"Greek omicron with tonos", 0x03CC, 0x038C},
+    {"Greek omega with tonos", 0x03CE, 0x038F},
+    {"Greek iota with dialytika", 0x03CA, 0x03AA},
+    {"Greek iota with dialytika and tonos has no single capital", 0x0390, 0x0390},
+    {"Greek capital sigma stays", 0x03A3, 0x03A3},
+    {"Greek yot", 0x03F3, 0x037F},
+    {"Greek alpha with psili", 0x1F00, 0x1F08},
+    {"Greek alpha with ypogegrammeni", 0x1FB3, 0x1FBC},
+    {"Greek ypogegrammeni, a mark of Greek only", 0x0345, 0x0399},
+    {"Cyrillic zhe", 0x0436, 0x0416},
+    {"Cyrillic io", 0x0451, 0x0401},
+    {"Cyrillic ya", 0x044F, 0x042F},
+    {"Cyrillic yat (alternating pairs)", 0x0463, 0x0462},
+    {"Cyrillic capital yat stays", 0x0462, 0x0462},
+    {"Cyrillic ghe with upturn", 0x0491, 0x0490},
+    {"Cyrillic palochka", 0x04CF, 0x04C0},
+    {"Cyrillic zemlya (Extended-B)", 0xA641, 0xA640},
+    {"Cyrillic rounded ve (Extended-C)", 0x1C80, 0x0412},
+    {"Armenian ayb", 0x0561, 0x0531},
+    {"Armenian feh", 0x0586, 0x0556},
+    {"Armenian ech-yiwn ligature has no single capital", 0x0587, 0x0587},
+    {"Georgian Mkhedruli an to Mtavruli", 0x10D0, 0x1C90},
+    {"Georgian Mkhedruli ain to Mtavruli", 0x10FA, 0x1CBA},
+    {"Georgian Mkhedruli aen to Mtavruli", 0x10FD, 0x1CBD},
+    {"Georgian Nuskhuri an to Asomtavruli", 0x2D00, 0x10A0},
+    {"Cherokee small a", 0xAB70, 0x13A0},
+    {"Cherokee small ya", 0xABBF, 0x13EF},
+    {"Cherokee small ye", 0x13F8, 0x13F0},
+    {"Cherokee small mv", 0x13FD, 0x13F5},
+    {"Glagolitic azu", 0x2C30, 0x2C00},
+    {"Coptic alfa", 0x2C81, 0x2C80},
+    {"Deseret long i", 0x10428, 0x10400},
+    {"Deseret ew", 0x1044F, 0x10427},
+    {"Osage a", 0x104D8, 0x104B0},
+    {"Vithkuqi a", 0x10597, 0x10570},
+    {"Old Hungarian a", 0x10CC0, 0x10C80},
+    {"Warang Citi ngaa", 0x118C0, 0x118A0},
+    {"Medefaidrin m", 0x16E60, 0x16E40},
+    {"Adlam alif", 0x1E922, 0x1E900},
+    {"Adlam sha", 0x1E943, 0x1E921},
+    {"micro sign, a symbol of every script, stays", 0x00B5, 0x00B5},
+    {"circled Latin a stays", 0x24D0, 0x24D0},
+    {"Latin s with comma below (Romanian)", 0x0219, 0x0218},
+    {"Latin t with comma below (Romanian)", 0x021B, 0x021A},
+    {"Latin a with caron (Pinyin)", 0x01CE, 0x01CD},
+    {"Latin dz digraph with caron", 0x01C6, 0x01C4},
+    {"Latin dz digraph, title case", 0x01C5, 0x01C4},
+    {"Latin b with stroke", 0x0180, 0x0243},
+    {"Latin a with ring below", 0x1E01, 0x1E00},
+    {"Latin d with dot below (Yoruba, transliterations)", 0x1E0D, 0x1E0C},
+    {"Latin a with stroke", 0x2C65, 0x023A},
+    {"fullwidth Latin a", 0xFF41, 0xFF21},
+    {"Latin y with diaeresis stays, as the Latin table says", 0x00FF, 0x00FF},
+    {"Latin sharp s stays, as the Latin table says", 0x00DF, 0x00DF},
+    {"Latin dotless i stays, as the Latin table says", 0x0131, 0x0131},
+    {"Latin long s stays, as the Latin table says", 0x017F, 0x017F},
+    {"Hebrew alef", 0x05D0, 0x05D0},
+    {"Arabic alef", 0x0627, 0x0627},
+    {"Devanagari a", 0x0905, 0x0905},
+    {"Hiragana a", 0x3042, 0x3042},
+    {"CJK one", 0x4E00, 0x4E00},
+    {"Hangul ga", 0xAC00, 0xAC00},
+    {"emoji", 0x1F600, 0x1F600},
+    {"last code point", 0x10FFFF, 0x10FFFF},
+    {"beyond Unicode", 0x1FFFFF, 0x1FFFFF},
+};
+
+TEST(ToUpper, MapsLettersBeyondTheLatinTableByUnicode)
+{
+    for (const ScriptUpperCase& c : scriptCases)
+        EXPECT_EQ(static_cast<uint32_t>(text::toUpper(c.input)), static_cast<uint32_t>(c.expected))
+            << c.script << std::hex << " U+" << static_cast<uint32_t>(c.input);
+}
+
 TEST(ToUpper, ConvertsWholeStringsCodepointByCodepoint)
 {
     EXPECT_EQ(text::toUpper(U""), U"");
     EXPECT_EQ(text::toUpper(U"h\u00E9llo w\u1EE1rld \u00DF1!"), U"H\u00C9LLO W\u1EE0RLD \u00DF1!");
+    EXPECT_EQ(text::toUpper(U"\u0416\u0435\u043D\u044F \u0410\u043B\u0451\u043D\u0430"),
+              U"\u0416\u0415\u041D\u042F \u0410\u041B\u0401\u041D\u0410");   // Женя Алёна
+    EXPECT_EQ(text::toUpper(U"\u03A3\u03C9\u03BA\u03C1\u03AC\u03C4\u03B7\u03C2"),
+              U"\u03A3\u03A9\u039A\u03A1\u0386\u03A4\u0397\u03A3");   // Σωκράτης
+    EXPECT_EQ(text::toUpper(U"\u0398\u03AD\u03BA\u03BB\u03B1 \u0142ukasz \u01CEmbar"),
+              U"\u0398\u0388\u039A\u039B\u0391 \u0141UKASZ \u01CDMBAR");
+    EXPECT_EQ(text::toUpper(U"Ioni\u021B\u0103 \u0218tefan"), U"IONI\u021A\u0102 \u0218TEFAN");   // Ioniță Ștefan
+}
+
+// Every code point of every run maps by the run's offset, every code point a
+// stride-2 run skips stays, and the runs are ascending and disjoint, as the
+// binary search needs.
+TEST(UpperCaseRuns, LooksUpEveryRunMember)
+{
+    ASSERT_GT(text::upperCaseRunCount, 0);
+    for (int i = 0; i < text::upperCaseRunCount; ++i) {
+        const text::UpperCaseRun& run = text::upperCaseRuns[i];
+        ASSERT_TRUE(run.stride == 1 || run.stride == 2) << "run " << i;
+        ASSERT_LE(run.first, run.last) << "run " << i;
+        EXPECT_NE(run.delta, 0) << "run " << i;
+        if (i > 0) {
+            EXPECT_GT(run.first, text::upperCaseRuns[i - 1].last) << "run " << i;
+        }
+        for (uint32_t c = run.first; c <= run.last; ++c) {
+            const bool member = (c - run.first) % run.stride == 0;
+            const uint32_t expected = member ? static_cast<uint32_t>(static_cast<int64_t>(c) + run.delta) : c;
+            EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), expected) << std::hex << "U+" << c;
+            EXPECT_EQ(static_cast<uint32_t>(text::toUpper(c)), expected) << std::hex << "U+" << c;
+        }
+        const bool followsRun = i > 0 && text::upperCaseRuns[i - 1].last + 1 == run.first;
+        if (!followsRun) {
+            EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(run.first - 1)), run.first - 1) << "run " << i;
+        }
+    }
+}
+
+// The Latin table decides all of Basic Latin, Latin-1, Latin Extended-A, the
+// Vietnamese horn letters and U+1EA0..U+1EF9; the generated runs never reach into them.
+TEST(UpperCaseRuns, LeaveTheLatinTableItsRanges)
+{
+    for (uint32_t c = 0; c <= 0x017F; ++c)
+        EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), c) << std::hex << "U+" << c;
+    for (uint32_t c : {0x01A0u, 0x01A1u, 0x01AFu, 0x01B0u})
+        EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), c) << std::hex << "U+" << c;
+    for (uint32_t c = 0x1EA0; c <= 0x1EF9; ++c)
+        EXPECT_EQ(static_cast<uint32_t>(text::unicodeUpperCase(c)), c) << std::hex << "U+" << c;
+}
+
+// A capital is never upper-cased again: applying toUpper twice gives what
+// once gives, for every code point and a little beyond.
+TEST(ToUpper, IsIdempotentOnEveryCodepoint)
+{
+    int failures = 0;
+    for (uint32_t c = 0; c <= 0x110000 && failures < 10; ++c) {
+        const char32_t upper = text::toUpper(static_cast<char32_t>(c));
+        if (text::toUpper(upper) != upper) {
+            ADD_FAILURE() << std::hex << "U+" << c << " -> U+" << static_cast<uint32_t>(upper);
+            ++failures;
+        }
+    }
 }
 
 } // namespace

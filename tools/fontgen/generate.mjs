@@ -1,7 +1,7 @@
 // Regenerates the embedded font data under fonts/: one MTSDF atlas PNG,
-// glyph table and kerning table per catalogue face, the C++ records and the
-// assembler file that embeds them, the licences, the report and the contact
-// sheets. Run by maintainers only (see the README); the build never runs it.
+// glyph table and kerning table per catalogue face, the deflated source
+// fonts, the C++ records and the assembler file that embeds them, the
+// licences, the report and the contact sheets. Run by maintainers only (see the README); the build never runs it.
 //
 //   node generate.mjs [--skip-gate] [--faces=0,1,...]
 
@@ -18,7 +18,8 @@ import { glyphTable, kerningTable } from "./lib/tables.mjs";
 import { kerningPairs } from "./lib/kerning.mjs";
 import { withoutOverlaps } from "./lib/overlaps.mjs";
 import { withoutTurnBacks } from "./lib/turnbacks.mjs";
-import { writeSources } from "./lib/sources.mjs";
+import { writeSources, faceSummaries } from "./lib/sources.mjs";
+import { writeDeflatedSourceFonts } from "./lib/sourcefonts.mjs";
 import { qualityGate } from "./lib/gate.mjs";
 import { contactSheet } from "./lib/sheet.mjs";
 import { encodeRgbaPng } from "./lib/png.mjs";
@@ -147,11 +148,8 @@ function main() {
             (gate ? `, edge agreement ${(gate.edgeAgreement * 100).toFixed(3)} %, stray ${gate.strayBefore} -> ${gate.strayPixels}, mended ${gate.mendedTexels}, deviation ${gate.deviationPixels}` : ""));
     }
     // Sources and report cover every face, from the summaries on disk.
-    const all = faces.map((f) => ({
-        ...JSON.parse(fs.readFileSync(path.join(dataDir, `${f.name}.json`), "utf8")),
-        displayName: f.displayName,
-    }));
-    writeSources(fontsDir, all);
+    const all = faceSummaries(dataDir);
+    writeSources(fontsDir, all, writeDeflatedSourceFonts(dataDir, faces));
     writeReport(all);
 }
 

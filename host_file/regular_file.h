@@ -2,13 +2,14 @@
 // Looking at and reading a file named by the host, without ever hanging on it:
 // only regular files are opened (a folder, a device such as CON or \\.\pipe, or
 // a FIFO is refused before it is opened), opening never blocks, and a file over
-// the size cap is refused whole.
+// the size cap is refused whole. A read takes the memory the file holds, never
+// the cap.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace namesfile {
+namespace hostfile {
 
 /// The path type this system's file functions take (see host_path.h).
 #if defined(_WIN32)
@@ -58,4 +59,4 @@ FileLook lookAtFile(const NativePath& path, size_t largestBytes);
 /// Reads the whole of a regular file of at most `largestBytes`.
 FileRead readRegularFile(const NativePath& path, size_t largestBytes);
 
-} // namespace namesfile
+} // namespace hostfile

@@ -1,12 +1,13 @@
-#include "names_file/regular_file.h"
+#include "host_file/regular_file.h"
 
-#include <algorithm>
+#include "host_file/whole_read.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace namesfile {
+namespace hostfile {
 
 namespace {
 
@@ -58,13 +59,9 @@ FileLook lookAtFile(const NativePath& path, size_t largestBytes)
     return lookAtStatus(status, largestBytes);
 }
 
-FileRead readRegularFile(const NativePath& path, size_t largestBytes)
+FileRead readLookedAtFile(const NativePath& path, size_t largestBytes)
 {
     FileRead result;
-    const FileLook look = lookAtFile(path, largestBytes);
-    result.problem = look.problem;
-    if (look.problem != FileProblem::None)
-        return result;
     // Non-blocking, so that a FIFO swapped in after the look cannot hold the open; the
     // descriptor is then checked again, since the path may name something else by now.
     Descriptor file;
@@ -83,31 +80,16 @@ FileRead readRegularFile(const NativePath& path, size_t largestBytes)
     result.stamp = opened.stamp;
     if (opened.problem != FileProblem::None)
         return result;
-    // One byte more than the cap is asked for, so a file that grew after fstat is caught.
-    result.bytes.resize(static_cast<size_t>(opened.stamp.size) + 1);
-    size_t filled = 0;
-    while (filled < result.bytes.size()) {
-        const ssize_t got = read(file.fd, &result.bytes[filled], result.bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            result.problem = FileProblem::Unreadable;
-            result.bytes.clear();
-            return result;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<size_t>(got);
-        if (filled == result.bytes.size() && filled <= largestBytes)
-            result.bytes.resize(std::min(largestBytes + 1, filled * 2));
-    }
-    if (filled > largestBytes) {
-        result.problem = FileProblem::TooLarge;
-        result.bytes.clear();
-        return result;
-    }
-    result.bytes.resize(filled);
+    result.problem = readWhole(opened.stamp.size, largestBytes,
+                               [&file](char* into, std::size_t room) -> long long {
+                                   for (;;) {
+                                       const ssize_t got = read(file.fd, into, room);
+                                       if (got >= 0 || errno != EINTR)
+                                           return got;
+                                   }
+                               },
+                               result.bytes);
     return result;
 }
 
-} // namespace namesfile
+} // namespace hostfile

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace namesfile {
+namespace hostfile {
 
 /// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
@@ -19,4 +19,4 @@ std::wstring nativePath(const std::string& hostPath);
 std::string nativePath(const std::string& hostPath);
 #endif
 
-} // namespace namesfile
+} // namespace hostfile

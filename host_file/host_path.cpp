@@ -1,4 +1,4 @@
-#include "names_file/host_path.h"
+#include "host_file/host_path.h"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-namespace namesfile {
+namespace hostfile {
 
 bool isValidUtf8(std::string_view bytes)
 {
@@ -67,4 +67,4 @@ std::string nativePath(const std::string& hostPath)
 }
 #endif
 
-} // namespace namesfile
+} // namespace hostfile

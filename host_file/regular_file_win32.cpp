@@ -1,4 +1,6 @@
-#include "names_file/regular_file.h"
+#include "host_file/regular_file.h"
+
+#include "host_file/whole_read.h"
 
 #include <windows.h>
 
@@ -6,7 +8,7 @@
 #include <cwchar>
 #include <cwctype>
 
-namespace namesfile {
+namespace hostfile {
 
 namespace {
 
@@ -114,13 +116,9 @@ FileLook lookAtFile(const NativePath& path, size_t largestBytes)
     return look;
 }
 
-FileRead readRegularFile(const NativePath& path, size_t largestBytes)
+FileRead readLookedAtFile(const NativePath& path, size_t largestBytes)
 {
     FileRead result;
-    const FileLook look = lookAtFile(path, largestBytes);
-    result.problem = look.problem;
-    if (look.problem != FileProblem::None)
-        return result;
     // Sharing every access lets an editor save (even by renaming over the file) while we read.
     Handle file;
     file.handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -141,28 +139,16 @@ FileRead readRegularFile(const NativePath& path, size_t largestBytes)
         result.problem = FileProblem::TooLarge;
         return result;
     }
-    // One byte more than the cap is asked for, so a file that grew after the look is caught.
-    result.bytes.resize(largestBytes + 1);
-    size_t filled = 0;
-    while (filled < result.bytes.size()) {
-        DWORD got = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(result.bytes.size() - filled, 1 << 20));
-        if (!ReadFile(file.handle, &result.bytes[filled], wanted, &got, nullptr)) {
-            result.problem = FileProblem::Unreadable;
-            result.bytes.clear();
-            return result;
-        }
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    if (filled > largestBytes) {
-        result.problem = FileProblem::TooLarge;
-        result.bytes.clear();
-        return result;
-    }
-    result.bytes.resize(filled);
+    result.problem = readWhole(result.stamp.size, largestBytes,
+                               [&file](char* into, std::size_t room) -> long long {
+                                   DWORD got = 0;
+                                   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(room, 1 << 20));
+                                   if (!ReadFile(file.handle, into, wanted, &got, nullptr))
+                                       return -1;
+                                   return got;
+                               },
+                               result.bytes);
     return result;
 }
 
-} // namespace namesfile
+} // namespace hostfile
