@@ -37,7 +37,7 @@ void useFreshMemory(bool fresh)
     mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1 << 30);
 }
 
-void labelFace(benchmark::State& state, const text::FontFace& face)
+void labelFace(benchmark::State& state, const fonts::FontFace& face)
 {
     state.SetLabel(face.name);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * face.atlasWidth * face.atlasHeight * 4);
@@ -46,7 +46,7 @@ void labelFace(benchmark::State& state, const text::FontFace& face)
 
 void BM_DecodeAtlas(benchmark::State& state)
 {
-    const text::FontFace& face = text::embeddedFontFaces[state.range(0)];
+    const fonts::FontFace& face = fonts::embeddedFontFaces[state.range(0)];
     useFreshMemory(state.range(1) != 0);
     for (auto _ : state) {
         std::vector<unsigned char> rgba;
@@ -63,7 +63,7 @@ void BM_DecodeAtlas(benchmark::State& state)
 
 void BM_DecodeAtlasStbImage(benchmark::State& state)
 {
-    const text::FontFace& face = text::embeddedFontFaces[state.range(0)];
+    const fonts::FontFace& face = fonts::embeddedFontFaces[state.range(0)];
     useFreshMemory(state.range(1) != 0);
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;

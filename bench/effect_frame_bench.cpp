@@ -796,7 +796,7 @@ double reportFirstSwitchesBesideFirstTouch(const std::vector<double>& firstSwitc
                 "beyond touch ms");
     double worst = 0;
     for (size_t face = 1; face < firstSwitchCpu.size(); ++face) {
-        const text::FontFace& record = text::fontFace(static_cast<int>(face));
+        const fonts::FontFace& record = fonts::fontFace(static_cast<int>(face));
         const double mebibytes =
             4.0 * static_cast<double>(record.atlasWidth) * static_cast<double>(record.atlasHeight) / (1 << 20);
         const double touch = mebibytes * charge.chargePerMiB();

@@ -204,8 +204,8 @@ bool measurePassCosts(const StepsSetup& setup, int frames, FrameSteps& trimmed, 
 std::vector<FaceCosts> measureFaceDecoding()
 {
     std::vector<FaceCosts> faces;
-    for (int index = 0; index < text::fontCount(); ++index) {
-        const text::FontFace& face = text::fontFace(index);
+    for (int index = 0; index < fonts::fontCount(); ++index) {
+        const fonts::FontFace& face = fonts::fontFace(index);
         FaceCosts costs;
         costs.name = face.name;
         StepTimer timer;
@@ -258,7 +258,7 @@ bool measureFirstFrame(const StepsSetup& setup, FirstFrameParts& parts, std::str
 
     // Face 0's atlas: upload, then mipmaps, as loading a face does them.
     text::AtlasPixels pixels;
-    if (!text::acquireAtlasPixels(text::defaultFontFace(), pixels)) {
+    if (!text::acquireAtlasPixels(fonts::defaultFontFace(), pixels)) {
         error = "face 0 does not decode";
         return false;
     }

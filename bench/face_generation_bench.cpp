@@ -2,10 +2,10 @@
 // every character the embedded faces carry, read from a font file with
 // FreeType and turned into an MTSDF glyph box as the atlas needs it.
 
-#include "facegen/generated_face.h"
-#include "facegen/glyph_field.h"
-#include "facegen/shaping_tables.h"
-#include "facegen/outline_font.h"
+#include "facegen/facegen.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/shaping_tables.h"
+#include "facegen/font/glyph_outlines.h"
 #include "font_file/face_from_file.h"
 #include "fonts/font_catalogue.h"
 #include "tests/support/font_subset.h"
@@ -24,7 +24,7 @@ namespace {
 // The embedded faces share one character set; Oswald Bold carries exactly it.
 std::vector<char32_t> faceCharacters()
 {
-    const text::FontFace& face = text::embeddedFontFaces[2];
+    const fonts::FontFace& face = fonts::embeddedFontFaces[2];
     std::vector<char32_t> out;
     for (int i = 0; i < face.glyphCount; ++i) out.push_back(char32_t(face.glyphs[i].codepoint));
     return out;
@@ -57,7 +57,7 @@ void BM_GenerateFace(benchmark::State& state)
     for (auto _ : state) {
         made = missing = empty = 0;
         std::string error;
-        facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
+        const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
         if (!font) {
             state.SkipWithError(error.c_str());
             return;
@@ -78,7 +78,6 @@ void BM_GenerateFace(benchmark::State& state)
             }
             benchmark::DoNotOptimize(glyph.rgba.data());
         }
-        facegen::releaseOutlineFont(font);
     }
     state.SetLabel(path);
     state.counters["characters"] = double(characters.size());
@@ -161,10 +160,16 @@ void BM_ReadPairKerning(benchmark::State& state)
         state.SkipWithError("font file missing (scripts/install-deps.sh installs it)");
         return;
     }
+    std::string error;
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
+    if (!font) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     std::vector<facegen::KernedCharacter> characters;
     for (char32_t c : faceCharacters()) characters.push_back({c, c});
     size_t pairs = 0;
-    for (auto _ : state) pairs = facegen::readPairKerning(bytes.data(), bytes.size(), characters).size();
+    for (auto _ : state) pairs = facegen::readPairKerning(*font, characters).size();
     state.SetLabel(path);
     state.counters["kerningPairs"] = double(pairs);
 }

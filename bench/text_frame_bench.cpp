@@ -36,7 +36,7 @@ std::u32string makeName(std::size_t length)
 
 bool adoptCatalogueFace(text::FontAtlas& atlas, int index, benchmark::State& state)
 {
-    const text::FontFace& face = text::fontFace(index);
+    const fonts::FontFace& face = fonts::fontFace(index);
     if (face.glyphCount == 0) {
         state.SkipWithError("the embedded font data is not built in");
         return false;
@@ -110,7 +110,7 @@ void BM_TextFrame(benchmark::State& state)
     }
     setFrameCounters(state, cpuNanoseconds() - start, benchalloc::allocationCount() - allocationsBefore);
     state.counters["quads"] = static_cast<double>(buffers.quads.size());
-    state.SetLabel(text::fontDisplayName(faceIndex));
+    state.SetLabel(fonts::fontDisplayName(faceIndex));
 }
 
 /// The same frame with the quad lists that layout and measure are specified
@@ -139,7 +139,7 @@ void BM_TextFrameFreshLists(benchmark::State& state)
         benchmark::DoNotOptimize(mesh.vertices.data());
     }
     setFrameCounters(state, cpuNanoseconds() - start, benchalloc::allocationCount() - allocationsBefore);
-    state.SetLabel(text::fontDisplayName(faceIndex));
+    state.SetLabel(fonts::fontDisplayName(faceIndex));
 }
 
 /// Kerning lookups over every neighbour pair of a name, half of which kern.
@@ -161,7 +161,7 @@ void BM_KerningLookup(benchmark::State& state)
     state.counters["ns_per_lookup"] =
         benchmark::Counter(lookups, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["pairs"] = static_cast<double>(atlas.kerningCount);
-    state.SetLabel(text::fontDisplayName(faceIndex));
+    state.SetLabel(fonts::fontDisplayName(faceIndex));
 }
 
 /// Decoding a 4096-byte name into a kept string, as the name list does when the text changes.

@@ -25,7 +25,7 @@ struct PlacedGlyph {
     int32_t charIndex;   ///< code-point position in the name
     uint32_t codepoint;  ///< the name's character
     int32_t glyphIndex;  ///< the glyph drawn: its entry in the face's table
-    const text::GlyphRecord* faceGlyphs;   ///< the table of the face that laid it out
+    const fonts::GlyphRecord* faceGlyphs;   ///< the table of the face that laid it out
 };
 
 /// Places every quad of `quads` in a frame `width` pixels wide: the wipe tests

@@ -23,8 +23,8 @@ const char* const defaultNames = "ZAVIK TORRA MELVO QUINA DARSO BELKA FENRO ISTA
 std::vector<std::string> fontLabels()
 {
     std::vector<std::string> labels;
-    for (int index = 0; index < text::fontCount(); ++index)
-        labels.emplace_back(text::fontDisplayName(index));
+    for (int index = 0; index < fonts::fontCount(); ++index)
+        labels.emplace_back(fonts::fontDisplayName(index));
     return labels;
 }
 

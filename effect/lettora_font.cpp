@@ -45,9 +45,9 @@ void Lettora::selectFont()
     // Mipmaps wait for the first frame that draws a glyph small enough to
     // read them: names drawn large never do, and a font switch then costs an
     // upload alone.
-    const text::FontFace* face = &text::fontFace(selected);
+    const fonts::FontFace* face = &fonts::fontFace(selected);
     if (!font.create(*face, false)) {
-        face = &text::defaultFontFace();
+        face = &fonts::defaultFontFace();
         if (!font.create(*face, false))
             face = nullptr;
     }

@@ -1,6 +1,6 @@
 #include "font_file/face_from_file.h"
 
-#include "facegen/outline_font.h"
+#include "facegen/facegen.h"
 #include "host_file/file_problem.h"
 #include "host_file/host_path.h"
 
@@ -31,7 +31,7 @@ void finishFace(FileFace& face)
     face.pixels.rgba = std::make_shared<const std::vector<unsigned char>>(std::move(made.rgba));
     made.rgba = std::vector<std::uint8_t>();
 
-    text::FontFace& record = face.record;
+    fonts::FontFace& record = face.record;
     record.name = face.displayName.c_str();
     record.displayName = face.displayName.c_str();
     record.png = nullptr;

@@ -1,6 +1,6 @@
 #include "font_file/face_maker.h"
 
-#include "facegen/outline_font.h"
+#include "facegen/facegen.h"
 #include "font_file/face_from_file.h"
 #include "gl/diagnostics.h"
 #include "host_file/host_path.h"

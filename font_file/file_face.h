@@ -2,7 +2,7 @@
 // A face made at run time from a font file, with everything its record points
 // into: the text code draws it as it draws an embedded face.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 #include "fonts/font_face.h"
 #include "text/atlas_pixels.h"
 #include "text/glyph_cells.h"
@@ -17,7 +17,7 @@ struct FileFace {
     std::string path;                          ///< the host's path it was made from
     std::string displayName;                   ///< family and style, as the font names them
     facegen::GeneratedFace generated;          ///< glyph and kerning tables (its pixels moved to `pixels`)
-    text::FontFace record;                     ///< the face record, pointing into `generated`
+    fonts::FontFace record;                     ///< the face record, pointing into `generated`
     text::AtlasPixels pixels;                  ///< the atlas, bottom row first
     std::shared_ptr<text::GlyphCells> cells;   ///< cell bounds of its glyph boxes
 };

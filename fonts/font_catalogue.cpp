@@ -1,6 +1,6 @@
 #include "fonts/font_catalogue.h"
 
-namespace text {
+namespace fonts {
 
 namespace {
 
@@ -31,4 +31,4 @@ const FontFace& defaultFontFace()
     return embeddedFontFaces[0];
 }
 
-} // namespace text
+} // namespace fonts

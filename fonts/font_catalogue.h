@@ -3,7 +3,7 @@
 
 #include "fonts/font_face.h"
 
-namespace text {
+namespace fonts {
 
 /// Number of faces in the catalogue.
 int fontCount();
@@ -23,4 +23,4 @@ extern const FontFace embeddedFontFaces[];
 /// Entries in embeddedFontFaces, counted where the table is defined.
 extern const int embeddedFontFaceCount;
 
-} // namespace text
+} // namespace fonts

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace text {
+namespace fonts {
 
 /// One glyph of a face's table (40 bytes, little-endian, as stored in the module).
 struct GlyphRecord {
@@ -48,4 +48,4 @@ struct FontFace {
     float capHeight;               ///< em, height of flat capitals
 };
 
-} // namespace text
+} // namespace fonts

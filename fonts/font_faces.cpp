@@ -5,43 +5,43 @@
 
 extern "C" {
 extern const unsigned char lettora_font_Anton_png[];
-extern const text::GlyphRecord lettora_font_Anton_glyphs[];
-extern const text::KerningPair lettora_font_Anton_kerning[];
+extern const fonts::GlyphRecord lettora_font_Anton_glyphs[];
+extern const fonts::KerningPair lettora_font_Anton_kerning[];
 extern const unsigned char lettora_font_BebasNeue_png[];
-extern const text::GlyphRecord lettora_font_BebasNeue_glyphs[];
-extern const text::KerningPair lettora_font_BebasNeue_kerning[];
+extern const fonts::GlyphRecord lettora_font_BebasNeue_glyphs[];
+extern const fonts::KerningPair lettora_font_BebasNeue_kerning[];
 extern const unsigned char lettora_font_OswaldBold_png[];
-extern const text::GlyphRecord lettora_font_OswaldBold_glyphs[];
-extern const text::KerningPair lettora_font_OswaldBold_kerning[];
+extern const fonts::GlyphRecord lettora_font_OswaldBold_glyphs[];
+extern const fonts::KerningPair lettora_font_OswaldBold_kerning[];
 extern const unsigned char lettora_font_LeagueGothic_png[];
-extern const text::GlyphRecord lettora_font_LeagueGothic_glyphs[];
-extern const text::KerningPair lettora_font_LeagueGothic_kerning[];
+extern const fonts::GlyphRecord lettora_font_LeagueGothic_glyphs[];
+extern const fonts::KerningPair lettora_font_LeagueGothic_kerning[];
 extern const unsigned char lettora_font_ArchivoBlack_png[];
-extern const text::GlyphRecord lettora_font_ArchivoBlack_glyphs[];
-extern const text::KerningPair lettora_font_ArchivoBlack_kerning[];
+extern const fonts::GlyphRecord lettora_font_ArchivoBlack_glyphs[];
+extern const fonts::KerningPair lettora_font_ArchivoBlack_kerning[];
 extern const unsigned char lettora_font_BowlbyOne_png[];
-extern const text::GlyphRecord lettora_font_BowlbyOne_glyphs[];
-extern const text::KerningPair lettora_font_BowlbyOne_kerning[];
+extern const fonts::GlyphRecord lettora_font_BowlbyOne_glyphs[];
+extern const fonts::KerningPair lettora_font_BowlbyOne_kerning[];
 extern const unsigned char lettora_font_SixCaps_png[];
-extern const text::GlyphRecord lettora_font_SixCaps_glyphs[];
-extern const text::KerningPair lettora_font_SixCaps_kerning[];
+extern const fonts::GlyphRecord lettora_font_SixCaps_glyphs[];
+extern const fonts::KerningPair lettora_font_SixCaps_kerning[];
 extern const unsigned char lettora_font_Staatliches_png[];
-extern const text::GlyphRecord lettora_font_Staatliches_glyphs[];
-extern const text::KerningPair lettora_font_Staatliches_kerning[];
+extern const fonts::GlyphRecord lettora_font_Staatliches_glyphs[];
+extern const fonts::KerningPair lettora_font_Staatliches_kerning[];
 extern const unsigned char lettora_font_BlackOpsOne_png[];
-extern const text::GlyphRecord lettora_font_BlackOpsOne_glyphs[];
-extern const text::KerningPair lettora_font_BlackOpsOne_kerning[];
+extern const fonts::GlyphRecord lettora_font_BlackOpsOne_glyphs[];
+extern const fonts::KerningPair lettora_font_BlackOpsOne_kerning[];
 extern const unsigned char lettora_font_Bungee_png[];
-extern const text::GlyphRecord lettora_font_Bungee_glyphs[];
-extern const text::KerningPair lettora_font_Bungee_kerning[];
+extern const fonts::GlyphRecord lettora_font_Bungee_glyphs[];
+extern const fonts::KerningPair lettora_font_Bungee_kerning[];
 extern const unsigned char lettora_font_RubikMonoOne_png[];
-extern const text::GlyphRecord lettora_font_RubikMonoOne_glyphs[];
+extern const fonts::GlyphRecord lettora_font_RubikMonoOne_glyphs[];
 extern const unsigned char lettora_font_Monoton_png[];
-extern const text::GlyphRecord lettora_font_Monoton_glyphs[];
-extern const text::KerningPair lettora_font_Monoton_kerning[];
+extern const fonts::GlyphRecord lettora_font_Monoton_glyphs[];
+extern const fonts::KerningPair lettora_font_Monoton_kerning[];
 }
 
-namespace text {
+namespace fonts {
 
 const FontFace embeddedFontFaces[] = {
     {"Anton", "Anton", lettora_font_Anton_png, 537033, 1024, 968, 10.0f,
@@ -84,4 +84,4 @@ const FontFace embeddedFontFaces[] = {
 
 const int embeddedFontFaceCount = static_cast<int>(sizeof embeddedFontFaces / sizeof embeddedFontFaces[0]);
 
-} // namespace text
+} // namespace fonts

@@ -3,15 +3,13 @@
 // them. Besides the sanitizers' checks: every refusal carries a reason, every
 // field made has the size of its box, a box within the atlas limits, and
 // every composed letter lies at finite coordinates.
-#include "facegen/glyph_field.h"
-#include "facegen/letter_composer.h"
-#include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
-#include "fuzz_check.h"
+#include "facegen/letters/letter_composer.h"
+#include "fuzzed_font.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,9 +18,6 @@ using fuzzcheck::require;
 
 // Larger inputs are passed over: the fuzzer's time goes to many small fonts.
 constexpr std::size_t maxInputBytes = std::size_t(1) << 20;
-
-// A few characters of different make-up: straight, curved, composite, crossing.
-constexpr char32_t characters[] = {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'};
 
 // One letter for each way of composing: an accent over the base, the dot
 // below, the hook above, a tone mark stacked on a circumflex, the horn and a
@@ -44,40 +39,27 @@ bool finite(const facegen::Shape& shape)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > maxInputBytes) return 0;
-    std::string error;
-    facegen::OutlineFont* font = facegen::createOutlineFont(data, size, error);
-    if (!font) {
-        require(!error.empty(), "a refused font gives a reason");
-        return 0;
-    }
+    const std::unique_ptr<facegen::OpenedFont> font = fuzzfont::openFont(data, size);
+    if (!font) return 0;
     const int units = facegen::unitsPerEm(*font);
     require(units >= facegen::minUnitsPerEm && units <= facegen::maxUnitsPerEm, "units per em within limits");
-    for (char32_t c : characters) {
-        facegen::GlyphOutline outline;
-        error.clear();
-        const facegen::GlyphReadResult read = facegen::readGlyphOutline(*font, c, outline, error);
-        if (read == facegen::GlyphReadResult::refused) require(!error.empty(), "a refused glyph gives a reason");
-        if (read != facegen::GlyphReadResult::read || outline.shape.contours.empty()) continue;
+    for (char32_t c : fuzzfont::characters) {
+        facegen::Shape outline;
+        if (!fuzzfont::readOutline(*font, c, outline)) continue;
         facegen::GlyphField glyph;
-        error.clear();
-        if (!facegen::makeGlyphField(outline.shape, units, facegen::FaceScale{}, glyph, error)) {
+        std::string error;
+        if (!facegen::makeGlyphField(outline, units, facegen::FaceScale{}, glyph, error)) {
             require(!error.empty(), "a refused field gives a reason");
             continue;
         }
         const facegen::FieldFrame& frame = glyph.box.frame;
-        require(frame.width > 0 && frame.height > 0 && frame.width <= facegen::maxGlyphBoxSide &&
-                    frame.height <= facegen::maxGlyphBoxSide,
-                "box within the atlas limits");
+        fuzzfont::requireBoxWithinAtlas(frame);
         require(glyph.rgba.size() == std::size_t(frame.width) * std::size_t(frame.height) * 4, "field fills its box");
     }
-    facegen::ShapingFont* shaping = facegen::createShapingFont(data, size);
-    facegen::LetterComposer* composer = facegen::createLetterComposer({font, shaping, nullptr, nullptr});
+    facegen::LetterComposer composer({font.get(), nullptr});
     for (char32_t c : composedLetters) {
-        const facegen::FaceLetter* letter = facegen::faceLetter(*composer, c);
+        const facegen::FaceLetter* letter = facegen::faceLetter(composer, c);
         if (letter) require(finite(letter->shape) && std::isfinite(letter->advance), "a letter at finite coordinates");
     }
-    facegen::releaseLetterComposer(composer);
-    facegen::releaseShapingFont(shaping);
-    facegen::releaseOutlineFont(font);
     return 0;
 }

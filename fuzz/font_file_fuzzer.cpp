@@ -4,7 +4,7 @@
 // reason, and a made face is consistent: one record per character of the set,
 // every box inside the atlas, pixels that fill it, kerning in lookup order.
 #include "font_file/face_from_file.h"
-#include "facegen/face_characters.h"
+#include "facegen/face/face_characters.h"
 #include "fuzz_check.h"
 
 #include <cstddef>
@@ -18,11 +18,11 @@ using fuzzcheck::require;
 // a second, so the fuzzer's time goes to mutations of real-sized fonts.
 constexpr std::size_t maxInputBytes = std::size_t(2) << 20;
 
-bool kerningInLookupOrder(const text::FontFace& face)
+bool kerningInLookupOrder(const fonts::FontFace& face)
 {
     for (int32_t i = 1; i < face.kerningCount; ++i) {
-        const text::KerningPair& a = face.kerning[i - 1];
-        const text::KerningPair& b = face.kerning[i];
+        const fonts::KerningPair& a = face.kerning[i - 1];
+        const fonts::KerningPair& b = face.kerning[i];
         if (!(a.first < b.first || (a.first == b.first && a.second < b.second)))
             return false;
     }
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const fontfile::FileFace& face = *outcome.face;
-    const text::FontFace& record = face.record;
+    const fonts::FontFace& record = face.record;
     require(record.glyphCount == static_cast<int32_t>(facegen::faceCharacters().size()),
             "one record per character of the set");
     require(face.pixels.rgba != nullptr && record.atlasWidth == face.pixels.width &&
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 face.pixels.rgba->size() == std::size_t(face.pixels.width) * std::size_t(face.pixels.height) * 4,
             "pixels fill the atlas");
     for (int32_t i = 0; i < record.glyphCount; ++i) {
-        const text::GlyphRecord& g = record.glyphs[i];
+        const fonts::GlyphRecord& g = record.glyphs[i];
         require(g.atlasLeft >= 0 && g.atlasLeft <= g.atlasRight && g.atlasRight <= record.atlasWidth &&
                     g.atlasBottom >= 0 && g.atlasBottom <= g.atlasTop && g.atlasTop <= record.atlasHeight,
                 "every box inside the atlas");

@@ -21,17 +21,25 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png fuzz_facegen fuzz_font_file)
+targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png fuzz_glyph fuzz_facegen fuzz_font_file)
 
 # The glyph-field target starts from real fonts of Debian packages (installed
-# by install-deps.sh, not kept in the repository): TrueType, CFF and variable.
+# by install-deps.sh, not kept in the repository): TrueType, CFF and variable,
+# and the same fonts with every glyph several em large. The one-glyph target
+# starts from small fonts made by the tests' font builders and from those
+# fonts cut to one character each.
 font_seeds=build/fuzz/seeds/facegen
 mkdir -p "$font_seeds"
+debian_fonts=()
 for font in /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf \
             /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
             /usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf; do
-  if [ -f "$font" ]; then cp -f "$font" "$font_seeds/"; fi
+  if [ -f "$font" ]; then
+    cp -f "$font" "$font_seeds/"
+    debian_fonts+=("$font")
+  fi
 done
+build/fuzz/fuzz/lettora-fuzz-seeds build/fuzz/seeds "${debian_fonts[@]}"
 # The whole-face target starts from the twelve embedded faces' source fonts, fetched
 # from the npm registry; without it, it starts from the Debian fonts above.
 if ! scripts/source-fonts.sh build/fuzz/seeds/font_file; then
@@ -54,7 +62,8 @@ for target in "${targets[@]}"; do
   if [ "$target" = fuzz_font_file ]; then timeout=60; fi
   if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 \
-      "$work" fuzz/corpus/"$name" $( [ -d build/fuzz/seeds/"$name" ] && echo build/fuzz/seeds/"$name" ) \
+      "$work" $( [ -d fuzz/corpus/"$name" ] && echo fuzz/corpus/"$name" ) \
+      $( [ -d build/fuzz/seeds/"$name" ] && echo build/fuzz/seeds/"$name" ) \
       2>build/fuzz/"$name".log; then
     tail -n 60 build/fuzz/"$name".log >&2
     echo "fuzz: $target found a fault; the input is in build/fuzz/artifacts/" >&2

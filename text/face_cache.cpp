@@ -24,7 +24,7 @@ FaceCache& faceCache()
 
 /// The entry of `face`, decoding the atlas into a new one when there is none;
 /// null when it cannot be decoded. The caller holds the cache's lock.
-FaceEntry* findOrDecode(FaceCache& cache, const FontFace& face)
+FaceEntry* findOrDecode(FaceCache& cache, const fonts::FontFace& face)
 {
     for (const std::unique_ptr<FaceEntry>& entry : cache.entries) {
         if (entry->png == face.png)
@@ -46,7 +46,7 @@ FaceEntry* findOrDecode(FaceCache& cache, const FontFace& face)
 
 } // namespace
 
-bool acquireAtlasPixels(const FontFace& face, AtlasPixels& out)
+bool acquireAtlasPixels(const fonts::FontFace& face, AtlasPixels& out)
 {
     FaceCache& cache = faceCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
@@ -57,7 +57,7 @@ bool acquireAtlasPixels(const FontFace& face, AtlasPixels& out)
     return true;
 }
 
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face)
+std::shared_ptr<GlyphCells> acquireGlyphCells(const fonts::FontFace& face)
 {
     FaceCache& cache = faceCache();
     std::lock_guard<std::mutex> lock(cache.mutex);

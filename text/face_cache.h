@@ -19,18 +19,18 @@ namespace text {
 /// One face as the process knows it.
 struct FaceEntry {
     const unsigned char* png = nullptr;  ///< the atlas bytes that name the face (they live as long as the module)
-    FontFace face;                       ///< its record: metrics, glyph and kerning tables
+    fonts::FontFace face;                       ///< its record: metrics, glyph and kerning tables
     AtlasPixels pixels;                  ///< its decoded atlas, bottom row first
     std::shared_ptr<GlyphCells> cells;   ///< its glyph cells over those pixels, null until first asked for
 };
 
 /// The decoded pixels of `face`: from its entry, or decoded now into a new entry. False
 /// when the atlas cannot be decoded (no entry is made then). Safe to call from any thread.
-bool acquireAtlasPixels(const FontFace& face, AtlasPixels& out);
+bool acquireAtlasPixels(const fonts::FontFace& face, AtlasPixels& out);
 
 /// The glyph cells of `face`, set up on first use over its decoded pixels and shared; null
 /// when the atlas cannot be decoded. Safe to call from any thread.
-std::shared_ptr<GlyphCells> acquireGlyphCells(const FontFace& face);
+std::shared_ptr<GlyphCells> acquireGlyphCells(const fonts::FontFace& face);
 
 /// Number of faces entered so far in this process (each had its atlas decoded once).
 std::size_t faceCacheSize();

@@ -15,7 +15,7 @@ constexpr uint32_t noBreakSpaceCodepoint = 0x00A0;
 constexpr uint32_t questionMarkCodepoint = 0x003F;
 constexpr int32_t questionMarkEntry = questionMarkCodepoint - 0x20;   // its place in the ASCII run
 
-const GlyphRecord* scanForCodepoint(const GlyphRecord* glyphs, int32_t count, uint32_t codepoint)
+const fonts::GlyphRecord* scanForCodepoint(const fonts::GlyphRecord* glyphs, int32_t count, uint32_t codepoint)
 {
     for (int32_t i = 0; i < count; ++i) {
         if (glyphs[i].codepoint == codepoint)
@@ -26,7 +26,7 @@ const GlyphRecord* scanForCodepoint(const GlyphRecord* glyphs, int32_t count, ui
 
 } // namespace
 
-bool FontAtlas::create(const FontFace& face, bool mipmaps)
+bool FontAtlas::create(const fonts::FontFace& face, bool mipmaps)
 {
     release();
     AtlasPixels pixels;
@@ -35,7 +35,7 @@ bool FontAtlas::create(const FontFace& face, bool mipmaps)
     return create(face, pixels, mipmaps);
 }
 
-bool FontAtlas::create(const FontFace& face, const AtlasPixels& pixels, bool mipmaps)
+bool FontAtlas::create(const fonts::FontFace& face, const AtlasPixels& pixels, bool mipmaps)
 {
     release();
     if (pixels.rgba == nullptr || pixels.width <= 0 || pixels.height <= 0 ||
@@ -63,7 +63,7 @@ void FontAtlas::release()
     texture = 0;
 }
 
-void FontAtlas::adoptFace(const FontFace& face, int32_t atlasWidth, int32_t atlasHeight)
+void FontAtlas::adoptFace(const fonts::FontFace& face, int32_t atlasWidth, int32_t atlasHeight)
 {
     width = atlasWidth;
     height = atlasHeight;
@@ -86,7 +86,7 @@ void FontAtlas::adoptFace(const FontFace& face, int32_t atlasWidth, int32_t atla
         fallback = scanForCodepoint(glyphs, glyphCount, questionMarkCodepoint);
 }
 
-const GlyphRecord* FontAtlas::findGlyph(uint32_t codepoint) const
+const fonts::GlyphRecord* FontAtlas::findGlyph(uint32_t codepoint) const
 {
     if (glyphs == nullptr)
         return nullptr;
@@ -110,7 +110,7 @@ float FontAtlas::kerningAdjustment(uint32_t first, uint32_t second) const
     int32_t high = kerningCount - 1;
     while (low <= high) {
         const int32_t middle = (low + high) / 2;
-        const KerningPair& pair = kerning[middle];
+        const fonts::KerningPair& pair = kerning[middle];
         if (pair.first == a && pair.second == b)
             return pair.adjustment;
         const bool entryGreater = pair.first > a || (pair.first == a && pair.second > b);
@@ -134,7 +134,7 @@ float FontAtlas::layout(const std::u32string& text, std::vector<GlyphQuad>& out,
     uint32_t previous = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const uint32_t c = static_cast<uint32_t>(text[i]);
-        const GlyphRecord* glyph = findGlyph(c);
+        const fonts::GlyphRecord* glyph = findGlyph(c);
         if (glyph == nullptr) {
             // No face carries U+00A0: it takes the space's advance.
             if (c == spaceCodepoint || c == noBreakSpaceCodepoint)

@@ -23,33 +23,33 @@ struct FontAtlas {
     float descender = -0.2f;               ///< em, negative
     float capHeight = 0.7f;                ///< em, height of flat capitals
     float lineHeight = 1.2f;               ///< em
-    const GlyphRecord* glyphs = nullptr;   ///< the face's glyph table
+    const fonts::GlyphRecord* glyphs = nullptr;   ///< the face's glyph table
     int32_t glyphCount = 0;                ///< entries in glyphs
-    const KerningPair* kerning = nullptr;  ///< the face's kerning table, ascending by (first, second)
+    const fonts::KerningPair* kerning = nullptr;  ///< the face's kerning table, ascending by (first, second)
     int32_t kerningCount = 0;              ///< entries in kerning
-    const GlyphRecord* fallback = nullptr; ///< glyph drawn for characters the face lacks ("?"), or none
+    const fonts::GlyphRecord* fallback = nullptr; ///< glyph drawn for characters the face lacks ("?"), or none
 
     /// Builds the atlas texture of `face` (decoding it at most once per
     /// process) and takes its tables; needs a current GL context. On failure
     /// texture is 0 and every other field keeps its value. Without `mipmaps`
     /// the texture has level 0 only, sampled linearly; its owner generates the
     /// other levels when it first needs them.
-    bool create(const FontFace& face, bool mipmaps = true);
+    bool create(const fonts::FontFace& face, bool mipmaps = true);
 
     /// The same for a face whose atlas is already decoded (a face made at run
     /// time): `pixels` is uploaded as it stands, bottom row first, and must
     /// hold width × height RGBA texels. The tables stay with `face`.
-    bool create(const FontFace& face, const AtlasPixels& pixels, bool mipmaps = true);
+    bool create(const fonts::FontFace& face, const AtlasPixels& pixels, bool mipmaps = true);
 
     /// Deletes the texture if any; every other field keeps its value.
     void release();
 
     /// Takes the tables and metrics of `face` for an atlas of the given size,
     /// without touching the texture; create does this after a successful upload.
-    void adoptFace(const FontFace& face, int32_t atlasWidth, int32_t atlasHeight);
+    void adoptFace(const fonts::FontFace& face, int32_t atlasWidth, int32_t atlasHeight);
 
     /// The glyph of a code point, or null when the face lacks it.
-    const GlyphRecord* findGlyph(uint32_t codepoint) const;
+    const fonts::GlyphRecord* findGlyph(uint32_t codepoint) const;
 
     /// Kerning adjustment in em between two neighbours; 0 when the pair is absent.
     float kerningAdjustment(uint32_t first, uint32_t second) const;

@@ -17,7 +17,7 @@ uint8_t median3(uint8_t a, uint8_t b, uint8_t c)
 
 /// Fills the cells of one glyph from the atlas: per texel, the bounds over
 /// it and its neighbours, clamped to the atlas edge as the sampler clamps.
-void fillGlyph(GlyphCells& cells, const GlyphRecord& glyph, const GlyphCellGrid& grid)
+void fillGlyph(GlyphCells& cells, const fonts::GlyphRecord& glyph, const GlyphCellGrid& grid)
 {
     const AtlasPixels& pixels = cells.pixels;
     const unsigned char* rgba = pixels.rgba->data();
@@ -65,7 +65,7 @@ void fillGlyph(GlyphCells& cells, const GlyphRecord& glyph, const GlyphCellGrid&
 
 } // namespace
 
-void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCells& out)
+void prepareGlyphCells(const fonts::FontFace& face, const AtlasPixels& pixels, GlyphCells& out)
 {
     const int32_t count = face.glyphs != nullptr ? std::max(face.glyphCount, 0) : 0;
     out.records = face.glyphs;
@@ -77,7 +77,7 @@ void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCel
                             pixels.rgba->size() >= static_cast<std::size_t>(pixels.width) *
                                                        static_cast<std::size_t>(pixels.height) * channels;
     for (int32_t i = 0; i < count && havePixels; ++i) {
-        const GlyphRecord& glyph = face.glyphs[i];
+        const fonts::GlyphRecord& glyph = face.glyphs[i];
         const int32_t columns = glyph.atlasRight - glyph.atlasLeft;
         const int32_t rows = glyph.atlasTop - glyph.atlasBottom;
         if (columns <= 0 || rows <= 0)

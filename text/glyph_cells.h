@@ -37,14 +37,14 @@ struct GlyphCells {
     std::unique_ptr<uint8_t[]> highest;               ///< per cell: no sample inside it has a larger median (0 to 255)
     std::unique_ptr<uint8_t[]> lowest;                ///< per cell: no sample inside it has a smaller median
     std::unique_ptr<std::atomic<bool>[]> filled;      ///< per glyph: its cells hold their values
-    const GlyphRecord* records = nullptr;             ///< the face's glyph table
+    const fonts::GlyphRecord* records = nullptr;             ///< the face's glyph table
     AtlasPixels pixels;                               ///< the decoded atlas, shared with the face cache
     std::mutex fillMutex;                             ///< one glyph is filled at a time
     std::vector<uint8_t> scratch;                     ///< per-channel bounds of one box's rows while filling
 };
 
 /// Sets up the cells of `face` over its decoded atlas, none filled yet.
-void prepareGlyphCells(const FontFace& face, const AtlasPixels& pixels, GlyphCells& out);
+void prepareGlyphCells(const fonts::FontFace& face, const AtlasPixels& pixels, GlyphCells& out);
 
 /// The grid of glyph `index` of the face, its cells filled first if they are
 /// not yet; null for an index outside the table or a glyph without a box.

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-namespace text {
-
+namespace fonts {
 struct GlyphRecord;
+}
+
+namespace text {
 
 /// A visible glyph placed by layout, in em units with y up.
 struct GlyphQuad {
@@ -21,7 +23,7 @@ struct GlyphQuad {
     int32_t charIndex;   ///< index base + position of the character in the string
     uint32_t codepoint;  ///< the character of the string (not that of a substitute glyph)
     int32_t glyphIndex;  ///< entry of the glyph drawn in its face's table (a substitute's for a missing character)
-    const GlyphRecord* faceGlyphs;   ///< that face's glyph table, which glyphIndex indexes
+    const fonts::GlyphRecord* faceGlyphs;   ///< that face's glyph table, which glyphIndex indexes
 };
 
 } // namespace text

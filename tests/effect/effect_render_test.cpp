@@ -282,7 +282,7 @@ TEST(EffectGeometry, GlyphCentredRightOfTheFrameIsNotDrawn)
 {
     const std::u32string name = U"MMMMMMMMMM";
     text::FontAtlas font;
-    font.adoptFace(text::defaultFontFace(), text::defaultFontFace().atlasWidth, text::defaultFontFace().atlasHeight);
+    font.adoptFace(fonts::defaultFontFace(), fonts::defaultFontFace().atlasWidth, fonts::defaultFontFace().atlasHeight);
     float x0, y0, x1, y1;
     ASSERT_TRUE(font.measure(name, 0.02f, x0, y0, x1, y1));
     std::vector<text::GlyphQuad> quads;

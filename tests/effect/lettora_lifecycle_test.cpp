@@ -144,8 +144,8 @@ TEST_F(LettoraLifecycle, FontThatFailsToLoadFallsBackToTheDefaultFace)
     }
     EXPECT_EQ(effect.loadedFontIndex(), 11);
     EXPECT_NE(effect.loadedFont().texture, 0u);
-    EXPECT_EQ(effect.loadedFont().pxRange, text::defaultFontFace().distanceRange);
-    EXPECT_EQ(effect.loadedFont().glyphs, text::defaultFontFace().glyphs);
+    EXPECT_EQ(effect.loadedFont().pxRange, fonts::defaultFontFace().distanceRange);
+    EXPECT_EQ(effect.loadedFont().glyphs, fonts::defaultFontFace().glyphs);
     // The failed face is not tried again on the next frames.
     const uint32_t fallback = effect.loadedFont().texture;
     render(effect);
@@ -182,7 +182,7 @@ TEST_F(LettoraLifecycle, HostErrorLeftPendingDoesNotCostTheChosenFace)
     glBindTexture(0x1234, 0);   // the host leaves GL_INVALID_ENUM pending
     render(effect);
     EXPECT_EQ(effect.loadedFontIndex(), 11);
-    EXPECT_EQ(effect.loadedFont().glyphs, text::fontFace(11).glyphs);
+    EXPECT_EQ(effect.loadedFont().glyphs, fonts::fontFace(11).glyphs);
     EXPECT_EQ(effect.loadedFont().pxRange, 8.0f);
     effect.DeInitGL();
 }

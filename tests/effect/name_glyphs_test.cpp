@@ -13,7 +13,7 @@ namespace {
 text::FontAtlas defaultFaceTables()
 {
     text::FontAtlas font;
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     font.adoptFace(face, face.atlasWidth, face.atlasHeight);
     return font;
 }

@@ -206,14 +206,14 @@ TEST_F(ShadingIdentity, EveryFace)
 {
     start({480, 270});
     setTextBoth(trimmed.controls().names.index, "ABCDEFGHIJKLM|NOPQRSTUVWXYZ|0123456789&?!");
-    for (int face = 0; face < text::fontCount(); ++face)
+    for (int face = 0; face < fonts::fontCount(); ++face)
         for (int fit : {0, 2})
             for (int look : {0, 4}) {
                 setBoth(trimmed.controls().font.index, static_cast<float>(face));
                 setBoth(trimmed.controls().fit.index, static_cast<float>(fit));
                 setBoth(trimmed.controls().look.index, static_cast<float>(look));
                 nextName();
-                compareFrame(std::string(text::fontDisplayName(face)) + ", " + fitLabels[fit] + ", " +
+                compareFrame(std::string(fonts::fontDisplayName(face)) + ", " + fitLabels[fit] + ", " +
                              lettora::lookTable[look].name);
             }
 }

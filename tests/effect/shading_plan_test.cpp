@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         const PlanCase& c = GetParam();
-        face = &text::fontFace(c.face);
+        face = &fonts::fontFace(c.face);
         if (face->glyphCount == 0)
             GTEST_SKIP() << "font data not built in";
         ASSERT_TRUE(text::acquireAtlasPixels(*face, pixels));
@@ -135,7 +135,7 @@ protected:
         return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
     }
 
-    const text::FontFace* face = nullptr;
+    const fonts::FontFace* face = nullptr;
     text::AtlasPixels pixels;
     text::FontAtlas font;
     std::shared_ptr<text::GlyphCells> cells;
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShadingPlanCase, ::testing::ValuesIn(planCases))
 
 TEST(ShadingPlan, WithoutCellsEveryGlyphIsDrawnWhole)
 {
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     if (face.glyphCount == 0)
         GTEST_SKIP() << "font data not built in";
     text::FontAtlas font;

@@ -1,8 +1,8 @@
 // The packing rule of the embedded atlases: tallest first, then widest, then
 // lowest code point; rows left to right from the bottom; one texel between
 // boxes and between rows; a box that fits exactly stays on its row.
-#include "facegen/atlas_packing.h"
-#include "facegen/face_characters.h"
+#include "facegen/face/atlas_packing.h"
+#include "facegen/face/face_characters.h"
 #include "fonts/font_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +72,10 @@ TEST(AtlasPacking, RefusesABoxWiderThanTheAtlas)
 TEST(AtlasPacking, ReproducesTheEmbeddedAtlases)
 {
     for (int f = 0; f < 12; ++f) {
-        const text::FontFace& face = text::embeddedFontFaces[f];
+        const fonts::FontFace& face = fonts::embeddedFontFaces[f];
         std::vector<PackedBox> boxes;
         for (int i = 0; i < face.glyphCount; ++i) {
-            const text::GlyphRecord& g = face.glyphs[i];
+            const fonts::GlyphRecord& g = face.glyphs[i];
             const int w = g.atlasRight - g.atlasLeft;
             const int h = g.atlasTop - g.atlasBottom;
             if (w > 0 && h > 0) boxes.push_back({char32_t(g.codepoint), w, h, 0, 0});
@@ -96,7 +96,7 @@ TEST(AtlasPacking, ReproducesTheEmbeddedAtlases)
 // extras, in the same table order.
 TEST(FaceCharacters, MatchTheEmbeddedTableOrder)
 {
-    const text::FontFace& oswald = text::embeddedFontFaces[2];
+    const fonts::FontFace& oswald = fonts::embeddedFontFaces[2];
     const std::vector<char32_t> characters = facegen::faceCharacters();
     ASSERT_EQ(int(characters.size()), oswald.glyphCount);
     for (size_t i = 0; i < characters.size(); ++i)

@@ -2,10 +2,10 @@
 // letters: the composed letters get records, fields and kerning of their own
 // (kerning as their base letters), and what cannot be composed still shows
 // as the font's "?".
-#include "facegen/face_characters.h"
-#include "facegen/generated_face.h"
-#include "facegen/letter_decomposition.h"
-#include "facegen/outline_font.h"
+#include "facegen/face/face_characters.h"
+#include "facegen/facegen.h"
+#include "facegen/letters/letter_decomposition.h"
+#include "facegen/font/glyph_outlines.h"
 #include "dejavu_face.h"
 #include "tests/support/font_subset.h"
 #include "outline_oracle.h"
@@ -44,11 +44,11 @@ GeneratedFace faceWithout(char32_t first, char32_t last, bool keepLayout)
     return face;
 }
 
-const text::GlyphRecord& recordOf(const GeneratedFace& face, char32_t c)
+const fonts::GlyphRecord& recordOf(const GeneratedFace& face, char32_t c)
 {
-    for (const text::GlyphRecord& g : face.glyphs)
+    for (const fonts::GlyphRecord& g : face.glyphs)
         if (g.codepoint == uint32_t(c)) return g;
-    static const text::GlyphRecord none{};
+    static const fonts::GlyphRecord none{};
     ADD_FAILURE() << "no record for " << uint32_t(c);
     return none;
 }
@@ -62,7 +62,7 @@ TEST(ComposedFace, ComposedLettersKernAsTheirBaseLetters)
 {
     const GeneratedFace face = faceWithout(0x1EA0, 0x1EF9, true);
     std::map<std::pair<int32_t, int32_t>, float> kerning;
-    for (const text::KerningPair& p : face.kerning) kerning[{p.first, p.second}] = p.adjustment;
+    for (const fonts::KerningPair& p : face.kerning) kerning[{p.first, p.second}] = p.adjustment;
     const auto kern = [&](char32_t a, char32_t b) {
         const auto found = kerning.find({int32_t(a), int32_t(b)});
         return found == kerning.end() ? 0.0f : found->second;
@@ -71,7 +71,7 @@ TEST(ComposedFace, ComposedLettersKernAsTheirBaseLetters)
     for (char32_t letter = 0x1EA0; letter <= 0x1EF9; ++letter) {
         ASSERT_FALSE(isMissing(face, letter)) << uint32_t(letter);
         const char32_t base = char32_t(facegen::findDecomposition(letter)->base);
-        for (const text::GlyphRecord& g : face.glyphs) {
+        for (const fonts::GlyphRecord& g : face.glyphs) {
             const char32_t other = char32_t(g.codepoint);
             const bool otherComposed = other >= 0x1EA0 && other <= 0x1EF9;
             const char32_t otherBase = otherComposed ? char32_t(facegen::findDecomposition(other)->base) : other;
@@ -93,9 +93,9 @@ TEST(ComposedFace, ComposedLettersDrawAsTheFullFontsAndTheRestShowAsQuestionMark
     const GeneratedFace cut = faceWithout(0xC8, 0xCF, false);
     const GeneratedFace& full = facegen_test::dejaVuFace();
     EXPECT_EQ(cut.missing, (std::vector<char32_t>{0xCB, 0xCF}));
-    const text::GlyphRecord& question = recordOf(cut, U'?');
+    const fonts::GlyphRecord& question = recordOf(cut, U'?');
     for (const char32_t c : {char32_t(0xCB), char32_t(0xCF)}) {
-        const text::GlyphRecord& g = recordOf(cut, c);
+        const fonts::GlyphRecord& g = recordOf(cut, c);
         EXPECT_EQ(g.atlasLeft, question.atlasLeft);
         EXPECT_EQ(g.atlasBottom, question.atlasBottom);
         EXPECT_EQ(g.advance, question.advance);
@@ -103,13 +103,13 @@ TEST(ComposedFace, ComposedLettersDrawAsTheFullFontsAndTheRestShowAsQuestionMark
 
     std::string error;
     const std::vector<unsigned char>& bytes = facegen_test::dejaVuBytes();
-    facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     const double upem = facegen::unitsPerEm(*font);
     for (const char32_t c : {char32_t(0xC8), char32_t(0xC9), char32_t(0xCA), char32_t(0xCC), char32_t(0xCD), char32_t(0xCE)}) {
         SCOPED_TRACE(uint32_t(c));
-        const text::GlyphRecord& a = recordOf(cut, c);
-        const text::GlyphRecord& b = recordOf(full, c);
+        const fonts::GlyphRecord& a = recordOf(cut, c);
+        const fonts::GlyphRecord& b = recordOf(full, c);
         EXPECT_EQ(a.advance, b.advance);
         // Within a font unit: DejaVu sets the accent of its Ì and Í one unit
         // off where it sets it on À and Á.
@@ -136,7 +136,6 @@ TEST(ComposedFace, ComposedLettersDrawAsTheFullFontsAndTheRestShowAsQuestionMark
         EXPECT_GT(checked, 1000);
         EXPECT_EQ(wrongSide, 0);
     }
-    facegen::releaseOutlineFont(font);
 }
 
 } // namespace

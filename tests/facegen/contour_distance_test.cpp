@@ -1,7 +1,7 @@
-#include "facegen/contour_distance.h"
+#include "facegen/field/contour_distance.h"
 
-#include "facegen/edge_coloring.h"
-#include "facegen/shape_cleanup.h"
+#include "facegen/field/edge_coloring.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "tests/facegen/shape_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // One face made from DejaVu Sans for every test that only reads it: making a
 // face takes a while.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 
 #include <vector>
 

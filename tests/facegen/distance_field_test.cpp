@@ -1,8 +1,8 @@
-#include "facegen/distance_field.h"
+#include "facegen/field/distance_field.h"
 
-#include "facegen/edge_coloring.h"
-#include "facegen/error_correction.h"
-#include "facegen/shape_cleanup.h"
+#include "facegen/field/edge_coloring.h"
+#include "facegen/field/error_correction.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "tests/facegen/outline_oracle.h"
 #include "tests/facegen/shape_fixtures.h"
 

@@ -1,7 +1,7 @@
-#include "facegen/edge_coloring.h"
+#include "facegen/field/edge_coloring.h"
 
-#include "facegen/edge_math.h"
-#include "facegen/shape_cleanup.h"
+#include "facegen/outline/edge_math.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "tests/facegen/shape_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "facegen/edge_math.h"
+#include "facegen/outline/edge_math.h"
 
 #include "tests/facegen/outline_oracle.h"
 

@@ -4,11 +4,11 @@
 // bottom. A flat-ended mark (the hyphen, the underscore) is a rectangle, so
 // beside its left end, halfway up, the embedded alpha is known exactly.
 
-#include "facegen/distance_field.h"
-#include "facegen/edge_coloring.h"
-#include "facegen/field_encoding.h"
-#include "facegen/glyph_box.h"
-#include "facegen/shape_cleanup.h"
+#include "facegen/field/distance_field.h"
+#include "facegen/field/edge_coloring.h"
+#include "facegen/field/field_encoding.h"
+#include "facegen/field/glyph_box.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "text/atlas_png.h"
 #include "fonts/font_catalogue.h"
 #include "tests/facegen/shape_fixtures.h"
@@ -28,7 +28,7 @@ struct MarkCase {
 
 void PrintTo(const MarkCase& k, std::ostream* out)
 {
-    *out << text::fontFace(k.face).name << " U+" << std::hex << std::uint32_t(k.codepoint);
+    *out << fonts::fontFace(k.face).name << " U+" << std::hex << std::uint32_t(k.codepoint);
 }
 
 const MarkCase markCases[] = {{0, U'-'}, {0, U'_'}, {2, U'-'}};
@@ -37,12 +37,12 @@ class EmbeddedEncoding : public testing::TestWithParam<MarkCase> {};
 
 TEST_P(EmbeddedEncoding, AlphaBesideARectangleReadsBackAsOurEncoding)
 {
-    const text::FontFace& face = text::fontFace(GetParam().face);
+    const fonts::FontFace& face = fonts::fontFace(GetParam().face);
     ASSERT_EQ(face.distanceRange, 10.0f);
     std::vector<unsigned char> atlas;
     int width = 0, height = 0;
     ASSERT_EQ(text::decodeAtlasPng(face.png, face.pngSize, atlas, width, height), text::AtlasPngResult::decoded);
-    const text::GlyphRecord* glyph = nullptr;
+    const fonts::GlyphRecord* glyph = nullptr;
     for (int i = 0; i < face.glyphCount; ++i) {
         if (face.glyphs[i].codepoint == GetParam().codepoint) glyph = &face.glyphs[i];
     }

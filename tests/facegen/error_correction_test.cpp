@@ -1,9 +1,12 @@
-#include "facegen/error_correction.h"
+#include "facegen/field/error_correction.h"
 
 #include "tests/facegen/shape_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include "facegen/outline/outline_distance.h"
+
+#include <cmath>
 #include <ostream>
 
 using namespace facegen;
@@ -69,24 +72,66 @@ INSTANTIATE_TEST_SUITE_P(Table, CorrectionTable, testing::ValuesIn(correctionCas
 // whose every blend grazes the edge value far from the outline (what a
 // hostile font could make) is judged from its true distances once the
 // queries run out, and is still repaired.
+/// A square field whose every blend grazes the edge value, far outside an
+/// outline near the origin, and the frame it lies in.
+struct GrazingField {
+    DistanceField field;  ///< side × side texels
+    FieldFrame frame;     ///< texels at (100, 100) and beyond, away from the outline
+};
+
+GrazingField grazingField(int side)
+{
+    GrazingField g;
+    g.field.width = side;
+    g.field.height = side;
+    for (int i = 0; i < side * side; ++i) {
+        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
+        g.field.texels.insert(g.field.texels.end(), {graze, -graze, -0.02f, -3.0f});
+    }
+    g.frame.width = side;
+    g.frame.height = side;
+    g.frame.translate = {100, 100};
+    return g;
+}
+
 TEST(CorrectionWithOutline, AsksTheOutlineAtMostOncePerTexel)
 {
     constexpr int side = 12;
-    DistanceField field;
-    field.width = side;
-    field.height = side;
-    for (int i = 0; i < side * side; ++i) {
-        const float graze = (i % 2 == 0) ? 0.01f : -0.03f;
-        field.texels.insert(field.texels.end(), {graze, -graze, -0.02f, -3.0f});
-    }
-    FieldFrame frame;
-    frame.width = side;
-    frame.height = side;
-    frame.translate = {100, 100};  // the outline lies far outside the field
+    GrazingField g = grazingField(side);
+    DistanceField& field = g.field;
+    const FieldFrame& frame = g.frame;
     const facegen::Shape shape = facegen_test::shapeOf({facegen_test::rectangle(0, 0, 4, 4)});
     const CorrectionCounts counts = correctFieldErrors(field, shape, frame);
     EXPECT_GT(counts.outlineQueries, 0);
     EXPECT_LE(counts.outlineQueries, long(side) * side);
+    EXPECT_EQ(counts.interpolationFixes, side * side);
+}
+
+// Nor with more work than maxQueryWork: a hostile outline of thousands of
+// edges makes every query dear, and once their work runs out (at most one
+// query past it) the field's true distances judge the rest, which are
+// repaired all the same.
+TEST(CorrectionWithOutline, StopsAskingOnceTheQueriesWorkRunsOut)
+{
+    constexpr int side = 64;
+    constexpr int edges = 2000;
+    GrazingField g = grazingField(side);
+    DistanceField& field = g.field;
+    const FieldFrame& frame = g.frame;
+    facegen::Contour polygon;
+    for (int i = 0; i < edges; ++i) {
+        const double a0 = 6.283185307179586 * i / edges, a1 = 6.283185307179586 * (i + 1) / edges;
+        polygon.edges.push_back(lineEdge({10 * std::cos(a0), 10 * std::sin(a0)}, {10 * std::cos(a1), 10 * std::sin(a1)}));
+    }
+    facegen::Shape shape;
+    shape.contours.push_back(polygon);
+    const CorrectionCounts counts = correctFieldErrors(field, shape, frame);
+    EXPECT_GT(counts.outlineQueries, 0);
+    EXPECT_LT(counts.outlineQueries, long(side) * side);
+    EXPECT_GE(counts.queryWork, maxQueryWork);
+    // One query looks at every edge and piece, and measures at most every edge.
+    const double mostOfOneQuery = 2.0 * edges * queryLookWork + edges * (queryMeasureWork + queryCrossingWork);
+    EXPECT_LE(counts.queryWork, maxQueryWork + mostOfOneQuery);
     EXPECT_EQ(counts.interpolationFixes, side * side);
 }
 

@@ -1,4 +1,4 @@
-#include "facegen/field_encoding.h"
+#include "facegen/field/field_encoding.h"
 
 #include <gtest/gtest.h>
 

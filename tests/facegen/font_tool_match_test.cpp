@@ -4,15 +4,17 @@
 // for the faces whose donor is Oswald Bold, also with the horn the generator
 // lends instead of the donor font. The source fonts come from npm (`npm ci`
 // in tools/fontgen); without them the test is skipped.
-#include "facegen/glyph_box.h"
-#include "facegen/letter_composer.h"
-#include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
-#include "facegen/shaping_tables.h"
+#include "facegen/field/glyph_box.h"
+#include "facegen/letters/letter_composer.h"
+#include "facegen/font/glyph_outlines.h"
+#include "facegen/font/shaping.h"
+#include "facegen/font/shaping_tables.h"
 #include "fonts/font_catalogue.h"
 #include "test_fonts.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstring>
 #include <string>
@@ -49,10 +51,10 @@ std::string npmFont(const char* file)
     return std::string(LETTORA_SOURCE_DIR) + "/tools/fontgen/node_modules/@expo-google-fonts/" + file;
 }
 
-const text::FontFace* embeddedFace(const char* name)
+const fonts::FontFace* embeddedFace(const char* name)
 {
-    for (int i = 0; i < text::embeddedFontFaceCount; ++i)
-        if (std::strcmp(text::embeddedFontFaces[i].name, name) == 0) return &text::embeddedFontFaces[i];
+    for (int i = 0; i < fonts::embeddedFontFaceCount; ++i)
+        if (std::strcmp(fonts::embeddedFontFaces[i].name, name) == 0) return &fonts::embeddedFontFaces[i];
     return nullptr;
 }
 
@@ -62,21 +64,15 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
                           const std::vector<unsigned char>& donorBytes, bool lendFont)
 {
     SCOPED_TRACE(std::string(t.name) + (lendFont ? " with the donor's horn" : " with the lent horn"));
-    const text::FontFace* embedded = embeddedFace(t.name);
+    const fonts::FontFace* embedded = embeddedFace(t.name);
     ASSERT_NE(embedded, nullptr);
     std::string error;
-    facegen::OutlineFont* font = facegen::createOutlineFont(bytes.data(), bytes.size(), error);
-    facegen::OutlineFont* donor = facegen::createOutlineFont(donorBytes.data(), donorBytes.size(), error);
+    const std::unique_ptr<facegen::OpenedFont> font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<facegen::OpenedFont> donor =
+        facegen::OpenedFont::open(donorBytes.data(), donorBytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     ASSERT_NE(donor, nullptr) << error;
-    facegen::ShapingFont* shaping = facegen::createShapingFont(bytes.data(), bytes.size());
-    facegen::ShapingFont* donorShaping = facegen::createShapingFont(donorBytes.data(), donorBytes.size());
-    facegen::ComposerFonts fonts{font, shaping, nullptr, nullptr};
-    if (lendFont) {
-        fonts.hornOutlines = donor;
-        fonts.hornShaping = donorShaping;
-    }
-    facegen::LetterComposer* composer = facegen::createLetterComposer(fonts);
+    facegen::LetterComposer composer({font.get(), lendFont ? donor.get() : nullptr});
     const double upem = facegen::unitsPerEm(*font);
     facegen::FaceScale scale;
     scale.emTexels = t.em;
@@ -85,9 +81,9 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     int composed = 0;
     std::vector<facegen::KernedCharacter> kerned;
     for (int i = 0; i < embedded->glyphCount; ++i) {
-        const text::GlyphRecord& r = embedded->glyphs[i];
+        const fonts::GlyphRecord& r = embedded->glyphs[i];
         SCOPED_TRACE(r.codepoint);
-        const facegen::FaceLetter* letter = facegen::faceLetter(*composer, r.codepoint);
+        const facegen::FaceLetter* letter = facegen::faceLetter(composer, r.codepoint);
         ASSERT_NE(letter, nullptr);
         kerned.push_back({char32_t(r.codepoint), letter->kernsAs});
         if (!letter->composed) continue;
@@ -104,19 +100,13 @@ void checkComposedLetters(const ToolFace& t, const std::vector<unsigned char>& b
     }
     EXPECT_EQ(composed, t.composed);
 
-    const std::vector<text::KerningPair> kerning = facegen::readPairKerning(bytes.data(), bytes.size(), kerned);
+    const std::vector<fonts::KerningPair> kerning = facegen::readPairKerning(*font, kerned);
     ASSERT_EQ(kerning.size(), size_t(embedded->kerningCount));
     for (size_t i = 0; i < kerning.size(); ++i) {
         EXPECT_EQ(kerning[i].first, embedded->kerning[i].first) << i;
         EXPECT_EQ(kerning[i].second, embedded->kerning[i].second) << i;
         EXPECT_EQ(kerning[i].adjustment, embedded->kerning[i].adjustment) << i;
     }
-
-    facegen::releaseLetterComposer(composer);
-    facegen::releaseShapingFont(donorShaping);
-    facegen::releaseShapingFont(shaping);
-    facegen::releaseOutlineFont(donor);
-    facegen::releaseOutlineFont(font);
 }
 
 TEST(FontToolMatch, ComposedLettersAreTheEmbeddedFacesLetters)

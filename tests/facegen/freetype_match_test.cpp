@@ -2,9 +2,9 @@
 // does, against FreeType's own anti-aliased rendering of the same outline at
 // the same scale and position. They may differ only next to the outline.
 
-#include "facegen/error_correction.h"
-#include "facegen/glyph_field.h"
-#include "facegen/outline_font.h"
+#include "facegen/field/error_correction.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/glyph_outlines.h"
 #include "tests/facegen/test_fonts.h"
 
 #include <gtest/gtest.h>
@@ -101,12 +101,11 @@ bool makeGlyph(const MatchCase& k, MadeGlyph& made, std::string& error)
         error = std::string("cannot read ") + k.font + " (scripts/install-deps.sh installs it)";
         return false;
     }
-    OutlineFont* font = createOutlineFont(made.bytes.data(), made.bytes.size(), error);
+    const std::unique_ptr<OpenedFont> font = OpenedFont::open(made.bytes.data(), made.bytes.size(), error);
     if (!font) return false;
     GlyphOutline outline;
     const bool ok = readGlyphOutline(*font, k.codepoint, outline, error) == GlyphReadResult::read &&
                     makeGlyphField(outline.shape, unitsPerEm(*font), FaceScale{}, made.glyph, error);
-    releaseOutlineFont(font);
     return ok;
 }
 

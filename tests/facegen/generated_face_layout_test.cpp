@@ -9,9 +9,9 @@
 namespace {
 
 /// The records of a generated face as the text code takes an embedded one.
-text::FontFace faceView(const facegen::GeneratedFace& face)
+fonts::FontFace faceView(const facegen::GeneratedFace& face)
 {
-    text::FontFace view{};
+    fonts::FontFace view{};
     view.name = face.displayName.c_str();
     view.displayName = face.displayName.c_str();
     view.atlasWidth = face.atlasWidth;
@@ -28,11 +28,11 @@ text::FontFace faceView(const facegen::GeneratedFace& face)
     return view;
 }
 
-const text::GlyphRecord& recordOf(const facegen::GeneratedFace& face, char32_t cp)
+const fonts::GlyphRecord& recordOf(const facegen::GeneratedFace& face, char32_t cp)
 {
-    for (const text::GlyphRecord& g : face.glyphs)
+    for (const fonts::GlyphRecord& g : face.glyphs)
         if (g.codepoint == uint32_t(cp)) return g;
-    static const text::GlyphRecord none{};
+    static const fonts::GlyphRecord none{};
     ADD_FAILURE() << "no record for U+" << std::hex << uint32_t(cp);
     return none;
 }
@@ -51,7 +51,7 @@ const LayoutCase layoutCases[] = {
 TEST(GeneratedFaceLayout, PensAndQuadsFollowTheFaceTables)
 {
     const facegen::GeneratedFace& face = facegen_test::dejaVuFace();
-    const text::FontFace view = faceView(face);
+    const fonts::FontFace view = faceView(face);
     text::FontAtlas atlas;
     atlas.adoptFace(view, face.atlasWidth, face.atlasHeight);
     for (const LayoutCase& c : layoutCases) {
@@ -60,7 +60,7 @@ TEST(GeneratedFaceLayout, PensAndQuadsFollowTheFaceTables)
         ASSERT_EQ(quads.size(), 3u);
         float pen = 0;
         for (int i = 0; i < 3; ++i) {
-            const text::GlyphRecord& g = recordOf(face, c.shownAs[i]);
+            const fonts::GlyphRecord& g = recordOf(face, c.shownAs[i]);
             if (i > 0) pen += atlas.kerningAdjustment(uint32_t(c.text[i - 1]), uint32_t(c.text[i]));
             const text::GlyphQuad& q = quads[size_t(i)];
             EXPECT_FLOAT_EQ(q.x0, pen + g.planeLeft) << i;
@@ -78,7 +78,7 @@ TEST(GeneratedFaceLayout, PensAndQuadsFollowTheFaceTables)
 TEST(GeneratedFaceLayout, KerningPullsAVTogether)
 {
     const facegen::GeneratedFace& face = facegen_test::dejaVuFace();
-    const text::FontFace view = faceView(face);
+    const fonts::FontFace view = faceView(face);
     text::FontAtlas atlas;
     atlas.adoptFace(view, face.atlasWidth, face.atlasHeight);
     std::vector<text::GlyphQuad> quads;

@@ -1,11 +1,12 @@
 // A whole face made from DejaVu Sans: records consistent with the atlas and
 // with the font as FreeType and a shaping engine read it, the stop flag seen
 // between glyphs, and characters the font lacks shown as its "?".
-#include "facegen/face_characters.h"
-#include "facegen/generated_face.h"
+#include "facegen/face/face_characters.h"
+#include "facegen/facegen.h"
 #include "dejavu_face.h"
 #include "test_fonts.h"
 #include "tiny_truetype.h"
+#include "tests/support/font_table_edits.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -26,18 +27,18 @@ using facegen::GeneratedFace;
 using facegen_test::dejaVuBytes;
 using facegen_test::dejaVuFace;
 
-bool hasBox(const text::GlyphRecord& g) { return g.atlasRight > g.atlasLeft && g.atlasTop > g.atlasBottom; }
+bool hasBox(const fonts::GlyphRecord& g) { return g.atlasRight > g.atlasLeft && g.atlasTop > g.atlasBottom; }
 
-const text::GlyphRecord* glyphOf(const GeneratedFace& face, char32_t cp)
+const fonts::GlyphRecord* glyphOf(const GeneratedFace& face, char32_t cp)
 {
-    for (const text::GlyphRecord& g : face.glyphs)
+    for (const fonts::GlyphRecord& g : face.glyphs)
         if (g.codepoint == uint32_t(cp)) return &g;
     return nullptr;
 }
 
 float kerningOf(const GeneratedFace& face, char32_t a, char32_t b)
 {
-    for (const text::KerningPair& p : face.kerning)
+    for (const fonts::KerningPair& p : face.kerning)
         if (p.first == int32_t(a) && p.second == int32_t(b)) return p.adjustment;
     return 0;
 }
@@ -60,8 +61,8 @@ TEST(GeneratedFace, HasEveryCharacterInTableOrderAndAnAtlasOfItsSize)
 TEST(GeneratedFace, BoxesLieInsideTheAtlasWithAGapBetweenThem)
 {
     const GeneratedFace& face = dejaVuFace();
-    std::vector<const text::GlyphRecord*> boxed;
-    for (const text::GlyphRecord& g : face.glyphs) {
+    std::vector<const fonts::GlyphRecord*> boxed;
+    for (const fonts::GlyphRecord& g : face.glyphs) {
         if (!hasBox(g)) continue;
         EXPECT_GE(g.atlasLeft, 0) << g.codepoint;
         EXPECT_GE(g.atlasBottom, 0) << g.codepoint;
@@ -75,8 +76,8 @@ TEST(GeneratedFace, BoxesLieInsideTheAtlasWithAGapBetweenThem)
     EXPECT_GT(boxed.size(), 250u);
     for (size_t i = 0; i < boxed.size(); ++i) {
         for (size_t j = i + 1; j < boxed.size(); ++j) {
-            const text::GlyphRecord& a = *boxed[i];
-            const text::GlyphRecord& b = *boxed[j];
+            const fonts::GlyphRecord& a = *boxed[i];
+            const fonts::GlyphRecord& b = *boxed[j];
             const bool apart = a.atlasRight + 1 <= b.atlasLeft || b.atlasRight + 1 <= a.atlasLeft ||
                                a.atlasTop + 1 <= b.atlasBottom || b.atlasTop + 1 <= a.atlasBottom;
             EXPECT_TRUE(apart) << "U+" << std::hex << a.codepoint << " and U+" << b.codepoint;
@@ -90,7 +91,7 @@ TEST(GeneratedFace, FieldsLieInTheirBoxes)
 {
     const GeneratedFace& face = dejaVuFace();
     std::vector<char> covered(size_t(face.atlasWidth) * size_t(face.atlasHeight), 0);
-    for (const text::GlyphRecord& g : face.glyphs) {
+    for (const fonts::GlyphRecord& g : face.glyphs) {
         if (!hasBox(g)) continue;
         bool ink = false;
         for (int y = g.atlasBottom; y < g.atlasTop; ++y) {
@@ -117,7 +118,7 @@ TEST(GeneratedFace, AdvancesAreFreeTypesScaledToTheEm)
     FT_Face ftFace = nullptr;
     const std::vector<unsigned char>& bytes = dejaVuBytes();
     ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &ftFace), 0);
-    for (const text::GlyphRecord& g : face.glyphs) {
+    for (const fonts::GlyphRecord& g : face.glyphs) {
         const FT_UInt index = FT_Get_Char_Index(ftFace, g.codepoint);
         ASSERT_NE(index, 0u) << g.codepoint;
         ASSERT_EQ(FT_Load_Glyph(ftFace, index, FT_LOAD_NO_SCALE), 0);
@@ -140,8 +141,8 @@ TEST(GeneratedFace, KerningFollowsTheFontsPairs)
         EXPECT_GT(std::fabs(face.kerning[i].adjustment), 0.0f);
         EXPECT_LT(std::fabs(face.kerning[i].adjustment), 1.0f);
         if (i == 0) continue;
-        const text::KerningPair& p = face.kerning[i - 1];
-        const text::KerningPair& q = face.kerning[i];
+        const fonts::KerningPair& p = face.kerning[i - 1];
+        const fonts::KerningPair& q = face.kerning[i];
         EXPECT_TRUE(p.first < q.first || (p.first == q.first && p.second < q.second)) << "entry " << i;
     }
 }
@@ -218,11 +219,11 @@ TEST(GeneratedFace, MissingCharactersTakeTheQuestionMarksGlyph)
         ASSERT_EQ(face.glyphs.size(), facegen::faceCharacters().size());
         EXPECT_EQ(face.missing.size(), face.glyphs.size() - 1);
         EXPECT_EQ(std::count(face.missing.begin(), face.missing.end(), char32_t(c.drawn)), 0);
-        const text::GlyphRecord* drawn = glyphOf(face, c.drawn);
+        const fonts::GlyphRecord* drawn = glyphOf(face, c.drawn);
         ASSERT_NE(drawn, nullptr);
         EXPECT_TRUE(hasBox(*drawn));
         for (const char32_t cp : {U'B', U'\u1EA0', U'\u20AC'}) {
-            const text::GlyphRecord* g = glyphOf(face, cp);
+            const fonts::GlyphRecord* g = glyphOf(face, cp);
             ASSERT_NE(g, nullptr);
             EXPECT_EQ(hasBox(*g), c.showsAsDrawn) << uint32_t(cp);
             if (!c.showsAsDrawn) continue;
@@ -250,22 +251,36 @@ TEST(GeneratedFace, RefusesBytesThatAreNoFont)
 
 namespace {
 
-TEST(GeneratedFace, AFontWhoseGlyphsOutgrowOneAtlasIsRefusedEarly)
+/// A font whose glyphs are far too large for one atlas.
+struct OutgrownCase {
+    const char* what;                  ///< how its glyphs came to be so large
+    std::vector<unsigned char> bytes;  ///< the font
+    double emTexels;                   ///< the atlas scale it is made at
+};
+
+TEST(GeneratedFace, AFontWhoseGlyphsOutgrowOneAtlasIsRefusedBeforeAnyField)
 {
-    // DejaVu Sans at ten times the atlas scale: its glyph boxes together need about
-    // ten times the texels the budget allows, so the build ends after a few dozen glyphs
-    // with a reason, instead of growing fields and an atlas of hundreds of MiB.
-    const std::vector<unsigned char>& bytes = dejaVuBytes();
-    facegen::FaceScale huge;
-    huge.emTexels = 640;
-    FaceBuildProgress progress;
-    GeneratedFace face;
-    std::string error;
-    EXPECT_EQ(facegen::buildGeneratedFace(bytes.data(), bytes.size(), huge, progress, face, error),
-              FaceBuildResult::refused);
-    EXPECT_NE(error.find("too large for one atlas"), std::string::npos) << error;
-    EXPECT_TRUE(face.rgba.empty());
-    EXPECT_LT(progress.glyphsDone.load(), progress.glyphsTotal.load());
+    // Glyph boxes together need many times the texels the budget allows: the
+    // boxes are known from the outlines, so the build ends with a reason
+    // before any field is made, instead of growing fields and an atlas of
+    // hundreds of MiB. A fuzzed DejaVu Sans whose units per em had become
+    // 128 took seconds to refuse when that was found only field by field.
+    const OutgrownCase cases[] = {
+        {"ten times the atlas scale", dejaVuBytes(), 640},
+        {"units per em of 128 (a fuzzer's find)", facegen_test::withUnitsPerEm(dejaVuBytes(), 128), 64},
+    };
+    for (const OutgrownCase& c : cases) {
+        facegen::FaceScale scale;
+        scale.emTexels = c.emTexels;
+        FaceBuildProgress progress;
+        GeneratedFace face;
+        std::string error;
+        EXPECT_EQ(facegen::buildGeneratedFace(c.bytes.data(), c.bytes.size(), scale, progress, face, error),
+                  FaceBuildResult::refused) << c.what;
+        EXPECT_NE(error.find("too large for one atlas"), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(face.rgba.empty()) << c.what;
+        EXPECT_EQ(progress.glyphsDone.load(), 0) << c.what;
+    }
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // Limits on the work one glyph may cause: outlines read from fonts made for
 // the purpose, and outlines handed to the field generator directly.
 
-#include "facegen/glyph_field.h"
-#include "facegen/outline_font.h"
+#include "facegen/outline/edge_math.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/font/glyph_outlines.h"
+#include "tests/facegen/dejavu_face.h"
 #include "tests/facegen/shape_fixtures.h"
 #include "tests/facegen/tiny_truetype.h"
+#include "tests/support/font_table_edits.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 using namespace facegen;
@@ -39,7 +43,7 @@ TEST_P(PointCap, GlyphsOverThePointCapAreRefused)
     const ReadCase& k = GetParam();
     const std::vector<unsigned char> bytes = tinyTrueType({manySidedPolygon(k.points)});
     std::string error;
-    OutlineFont* font = createOutlineFont(bytes.data(), bytes.size(), error);
+    const std::unique_ptr<OpenedFont> font = OpenedFont::open(bytes.data(), bytes.size(), error);
     ASSERT_NE(font, nullptr) << error;
     GlyphOutline glyph;
     EXPECT_EQ(readGlyphOutline(*font, U'A', glyph, error), k.result) << k.what << ": " << error;
@@ -51,7 +55,6 @@ TEST_P(PointCap, GlyphsOverThePointCapAreRefused)
         EXPECT_NE(error.find("more than"), std::string::npos) << error;
         EXPECT_TRUE(glyph.shape.contours.empty());
     }
-    releaseOutlineFont(font);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PointCap, testing::ValuesIn(readCases));
@@ -92,12 +95,36 @@ Shape squareOf(double side)
     return shape;
 }
 
+// A polygon of `edges` sides of one kind round a circle of radius 400.
+Shape roundOf(int edges, EdgeKind kind)
+{
+    Contour c;
+    const double step = 6.283185307179586 / edges;
+    for (int i = 0; i < edges; ++i) {
+        const Vec2 a{400 * std::cos(i * step), 400 * std::sin(i * step)};
+        const Vec2 b{400 * std::cos((i + 1) * step), 400 * std::sin((i + 1) * step)};
+        const Vec2 m{(a.x + b.x) / 2 * 1.001, (a.y + b.y) / 2 * 1.001};
+        if (kind == EdgeKind::line) c.edges.push_back(lineEdge(a, b));
+        if (kind == EdgeKind::quadratic) c.edges.push_back(quadraticEdge(a, m, b));
+        if (kind == EdgeKind::cubic) c.edges.push_back(cubicEdge(a, m, m, b));
+    }
+    Shape shape;
+    shape.contours.push_back(c);
+    return shape;
+}
+
 const FieldRefusal fieldRefusals[] = {
     {"nothing to draw", Shape{}, 1000, "empty"},
     {"only zero-length edges", [] { Shape s; s.contours.push_back(Contour{{lineEdge({1, 1}, {1, 1})}}); return s; }(),
      1000, "empty"},
     {"wider than the atlas", squareOf(20000), 1000, "larger than the atlas"},
     {"too many edges in a large box", manyEdgedSquare(2000, 12000), 1000, "too much work"},
+    // What a fuzzed font's units per em made of its glyphs: four edges, but a
+    // box of six em a side, every texel of it a texel's work.
+    {"a box several em large", squareOf(6000), 1000, "too much work"},
+    // A thousand lines in a small box are allowed (below); as many cubics,
+    // each dearer to measure, are not.
+    {"a thousand cubics in a small box", roundOf(1000, EdgeKind::cubic), 1000, "too much work"},
 };
 
 class FieldRefusals : public testing::TestWithParam<FieldRefusal> {};
@@ -113,6 +140,52 @@ TEST_P(FieldRefusals, AreRefusedBeforeAnyWork)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldRefusals, testing::ValuesIn(fieldRefusals));
+
+// A fuzzer made DejaVu Sans's units per em 128: each glyph's box grew to
+// several hundred texels a side and its field to seconds under the
+// sanitizers. Each is now refused before its field, for its work.
+TEST(FieldRefusals, TheGlyphsOfAFontWithTinyUnitsPerEm)
+{
+    const std::vector<unsigned char> bytes = withUnitsPerEm(dejaVuBytes(), 128);
+    std::string error;
+    const std::unique_ptr<OpenedFont> font = OpenedFont::open(bytes.data(), bytes.size(), error);
+    ASSERT_NE(font, nullptr) << error;
+    for (const char32_t c : {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'}) {
+        GlyphOutline outline;
+        ASSERT_EQ(readGlyphOutline(*font, c, outline, error), GlyphReadResult::read) << error;
+        GlyphField glyph;
+        EXPECT_FALSE(makeGlyphField(outline.shape, unitsPerEm(*font), FaceScale{}, glyph, error)) << uint32_t(c);
+        EXPECT_NE(error.find("too much work"), std::string::npos) << error;
+        EXPECT_TRUE(glyph.rgba.empty());
+    }
+}
+
+// The work of a field grows with its texels and with its edges, weighed by
+// kind, and the same outline in a larger box costs more.
+TEST(GlyphWork, WeighsTexelsAndEdgesByKind)
+{
+    std::string error;
+    GlyphBox box;
+    Shape lines = roundOf(1000, EdgeKind::line);
+    ASSERT_TRUE(boxGlyph(lines, 1000, FaceScale{}, box, error)) << error;
+    const double texels = double(box.frame.width) * box.frame.height;
+    const double edges = double(lines.contours[0].edges.size());
+    EXPECT_GT(edges, 900);
+    EXPECT_EQ(glyphWork(lines, box), texels * (texelWork + edges * measureWork[int(EdgeKind::line)]));
+    EXPECT_TRUE(withinGlyphWork(lines, box, error)) << error;
+    Shape quadratics = roundOf(1000, EdgeKind::quadratic);
+    GlyphBox sameBox;
+    ASSERT_TRUE(boxGlyph(quadratics, 1000, FaceScale{}, sameBox, error)) << error;
+    EXPECT_GT(glyphWork(quadratics, sameBox), glyphWork(lines, box));
+    EXPECT_GT(glyphWorkApart(quadratics, sameBox), glyphWork(quadratics, sameBox));
+
+    Shape smaller = squareOf(1000), larger = squareOf(4000);
+    GlyphBox smallBox, largeBox;
+    ASSERT_TRUE(boxGlyph(smaller, 1000, FaceScale{}, smallBox, error)) << error;
+    ASSERT_TRUE(boxGlyph(larger, 1000, FaceScale{}, largeBox, error)) << error;
+    EXPECT_GT(glyphWork(larger, largeBox), 10 * glyphWork(smaller, smallBox));
+    EXPECT_TRUE(withinGlyphWork(larger, largeBox, error)) << error;
+}
 
 struct BoxCase {
     const char* what;

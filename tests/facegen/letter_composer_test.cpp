@@ -1,12 +1,12 @@
 // Accented letters a font lacks, composed from its own letters and accents:
 // cut from DejaVu Sans, the composed letters are set against the letters the
 // full font draws itself, and their parts against the rules that place them.
-#include "facegen/letter_composer.h"
-#include "facegen/face_characters.h"
-#include "facegen/lent_horn.h"
-#include "facegen/outline_font.h"
-#include "facegen/shaping_font.h"
-#include "tests/support/font_cmap_swap.h"
+#include "facegen/letters/letter_composer.h"
+#include "facegen/face/face_characters.h"
+#include "facegen/letters/lent_horn.h"
+#include "facegen/font/glyph_outlines.h"
+#include "facegen/font/shaping.h"
+#include "tests/support/font_table_edits.h"
 #include "tests/support/font_subset.h"
 #include "test_fonts.h"
 
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,33 +49,23 @@ std::vector<unsigned char> dejaVuWithout(const std::vector<CharacterRun>& remove
 
 /// A font opened for composing; everything is released by closeFont.
 struct OpenFont {
-    std::vector<unsigned char> bytes;            ///< the font file, read by both fonts below
-    facegen::OutlineFont* outlines = nullptr;    ///< FreeType's view
-    facegen::ShapingFont* shaping = nullptr;     ///< HarfBuzz's view
-    facegen::LetterComposer* composer = nullptr; ///< the letters of the face
+    std::unique_ptr<facegen::OpenedFont> font;          ///< the font file, opened
+    std::unique_ptr<facegen::LetterComposer> composer;  ///< the letters of the face
 };
 
-void openFont(OpenFont& f, std::vector<unsigned char> bytes, const OpenFont* hornDonor = nullptr)
+void openFont(OpenFont& f, const std::vector<unsigned char>& bytes, const OpenFont* hornDonor = nullptr)
 {
-    f.bytes = std::move(bytes);
     std::string error;
-    f.outlines = facegen::createOutlineFont(f.bytes.data(), f.bytes.size(), error);
-    ASSERT_NE(f.outlines, nullptr) << error;
-    f.shaping = facegen::createShapingFont(f.bytes.data(), f.bytes.size());
-    facegen::ComposerFonts fonts{f.outlines, f.shaping, nullptr, nullptr};
-    if (hornDonor) {
-        fonts.hornOutlines = hornDonor->outlines;
-        fonts.hornShaping = hornDonor->shaping;
-    }
-    f.composer = facegen::createLetterComposer(fonts);
+    f.font = facegen::OpenedFont::open(bytes.data(), bytes.size(), error);
+    ASSERT_NE(f.font, nullptr) << error;
+    f.composer = std::make_unique<facegen::LetterComposer>(
+        facegen::ComposerFonts{f.font.get(), hornDonor ? hornDonor->font.get() : nullptr});
 }
 
 void closeFont(OpenFont& f)
 {
-    facegen::releaseLetterComposer(f.composer);
-    facegen::releaseShapingFont(f.shaping);
-    facegen::releaseOutlineFont(f.outlines);
-    f = OpenFont();
+    f.composer.reset();
+    f.font.reset();
 }
 
 /// The box of a non-empty outline.
@@ -157,7 +148,7 @@ TEST(LetterComposer, ComposedLettersLookLikeTheFontsOwn)
 {
     OpenFont full;
     openFont(full, facegen_test::readFile(facegen_test::dejaVuSansPath()));
-    const double texelsPerUnit = 64.0 / facegen::unitsPerEm(*full.outlines);
+    const double texelsPerUnit = 64.0 / facegen::unitsPerEm(*full.font);
     for (const LookAlikeCase& c : lookAlikeCases) {
         OpenFont cut;
         openFont(cut, dejaVuWithout(c.removed, c.keepLayout));
@@ -302,11 +293,11 @@ TEST(LetterComposer, TheHornComesFromTheLendingFontOrTheLentOne)
         ASSERT_NE(composed, nullptr);
         const char32_t run[3] = {base, 0x34F, 0x31B};
         std::vector<facegen::ShapedGlyph> shaped;
-        facegen::shapeRun(*full.shaping, run, 3, shaped);
+        facegen::shapeRun(*full.font, run, 3, shaped);
         ASSERT_EQ(shaped.size(), 3u);
         facegen::GlyphOutline horn;
         std::string error;
-        ASSERT_EQ(facegen::readGlyphOutlineAt(*full.outlines, shaped[2].glyph, horn, error),
+        ASSERT_EQ(facegen::readGlyphOutlineAt(*full.font, shaped[2].glyph, horn, error),
                   facegen::GlyphReadResult::read);
         const OutlineBox anchored = inkBox(facegen::translated(
             horn.shape.contours, shaped[0].xAdvance + shaped[1].xAdvance + shaped[2].xOffset, shaped[2].yOffset));

@@ -1,6 +1,6 @@
 #include "tests/facegen/outline_oracle.h"
 
-#include "facegen/edge_math.h"
+#include "facegen/outline/edge_math.h"
 
 #include <algorithm>
 #include <cmath>

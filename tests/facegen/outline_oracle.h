@@ -2,7 +2,7 @@
 // An independent reference for distances and inside tests: the outline cut
 // into many short straight pieces, measured by brute force.
 
-#include "facegen/shape.h"
+#include "facegen/outline/shape.h"
 
 #include <vector>
 

@@ -3,12 +3,12 @@
 // without overlaps are left alone, and the limits leave a large or tangled
 // outline as it was.
 
-#include "facegen/outline_union.h"
+#include "facegen/outline/outline_union.h"
 
-#include "facegen/error_correction.h"
-#include "facegen/glyph_field.h"
-#include "facegen/shape_cleanup.h"
-#include "facegen/vector_math.h"
+#include "facegen/field/error_correction.h"
+#include "facegen/field/glyph_field.h"
+#include "facegen/outline/shape_cleanup.h"
+#include "facegen/outline/vector_math.h"
 #include "tests/facegen/outline_oracle.h"
 #include "tests/facegen/shape_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "facegen/polynomial_roots.h"
+#include "facegen/outline/polynomial_roots.h"
 
 #include <gtest/gtest.h>
 

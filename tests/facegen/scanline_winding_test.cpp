@@ -1,6 +1,6 @@
-#include "facegen/scanline_winding.h"
+#include "facegen/outline/scanline_winding.h"
 
-#include "facegen/shape_cleanup.h"
+#include "facegen/outline/shape_cleanup.h"
 #include "tests/facegen/outline_oracle.h"
 #include "tests/facegen/shape_fixtures.h"
 
@@ -111,7 +111,9 @@ TEST_P(ShortcutWindingTable, AgreesWithSolvingEveryCrossing)
             for (std::size_t i = 0; i < xs->size(); ++i) {
                 const Vec2 p{(*xs)[i], y};
                 const int expected = windingFromCrossings(shape, p);
-                EXPECT_EQ(windingAt(pieces, p), expected) << k.what << " at " << p.x << ", " << p.y;
+                int searched = 0;
+                EXPECT_EQ(windingAt(pieces, p, searched), expected) << k.what << " at " << p.x << ", " << p.y;
+                EXPECT_LE(searched, int(pieces.size())) << k.what;
                 EXPECT_EQ(total[i], expected) << k.what << " at " << p.x << ", " << p.y;
             }
         }

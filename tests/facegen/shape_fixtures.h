@@ -2,7 +2,7 @@
 // Small outlines with known geometry, in units where one unit is one texel
 // in the frames the tests use.
 
-#include "facegen/shape.h"
+#include "facegen/outline/shape.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,9 +1,9 @@
 // Dropping the tracing zigzags at which an outline turns back on itself,
 // and keeping the short edges that make a real spike or corner.
 
-#include "facegen/turn_backs.h"
+#include "facegen/outline/turn_backs.h"
 
-#include "facegen/vector_math.h"
+#include "facegen/outline/vector_math.h"
 #include "tests/facegen/shape_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -101,7 +101,7 @@ TEST(FaceFromFile, AMadeFacesRecordPointsIntoItsOwnTablesAndPixels)
     EXPECT_EQ(face.displayName.rfind("DejaVu Sans", 0), 0u) << face.displayName;
     EXPECT_EQ(outcome.stamp.size, fileBytes(path).size());
 
-    const text::FontFace& record = face.record;
+    const fonts::FontFace& record = face.record;
     EXPECT_EQ(record.png, nullptr);
     EXPECT_STREQ(record.displayName, face.displayName.c_str());
     EXPECT_EQ(record.glyphs, face.generated.glyphs.data());
@@ -123,7 +123,7 @@ TEST(FaceFromFile, AMadeFacesRecordPointsIntoItsOwnTablesAndPixels)
 
     // Every glyph box lies inside the atlas.
     for (int32_t i = 0; i < record.glyphCount; ++i) {
-        const text::GlyphRecord& g = record.glyphs[i];
+        const fonts::GlyphRecord& g = record.glyphs[i];
         EXPECT_LE(0, g.atlasLeft);
         EXPECT_LE(g.atlasRight, record.atlasWidth);
         EXPECT_LE(0, g.atlasBottom);

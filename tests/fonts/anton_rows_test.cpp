@@ -6,7 +6,7 @@
 
 namespace {
 
-const text::GlyphRecord* findGlyph(const text::FontFace& face, uint32_t cp)
+const fonts::GlyphRecord* findGlyph(const fonts::FontFace& face, uint32_t cp)
 {
     for (int i = 0; i < face.glyphCount; ++i)
         if (face.glyphs[i].codepoint == cp) return &face.glyphs[i];
@@ -18,7 +18,7 @@ constexpr float printed = 0.5e-6f + 1e-7f;
 
 TEST(AntonRows, Space)
 {
-    const text::GlyphRecord* g = findGlyph(text::defaultFontFace(), ' ');
+    const fonts::GlyphRecord* g = findGlyph(fonts::defaultFontFace(), ' ');
     ASSERT_NE(g, nullptr);
     EXPECT_NEAR(g->advance, 0.234375f, printed);
     EXPECT_EQ(g->atlasLeft, 0);
@@ -28,7 +28,7 @@ TEST(AntonRows, Space)
 
 TEST(AntonRows, CapitalH)
 {
-    const text::GlyphRecord* g = findGlyph(text::defaultFontFace(), 'H');
+    const fonts::GlyphRecord* g = findGlyph(fonts::defaultFontFace(), 'H');
     ASSERT_NE(g, nullptr);
     EXPECT_NEAR(g->advance, 0.499023f, printed);
     EXPECT_NEAR(g->planeLeft, -0.071289f, printed);
@@ -41,7 +41,7 @@ TEST(AntonRows, CapitalH)
 
 TEST(AntonRows, FirstKerningPairs)
 {
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     ASSERT_GE(face.kerningCount, 4);
     struct Row { char first, second; float adjustment; };
     const Row rows[] = {{'A', 'T', -0.012695f}, {'A', 'V', -0.021484f}, {'A', 'W', -0.013672f}, {'A', 'Y', -0.023438f}};
@@ -54,7 +54,7 @@ TEST(AntonRows, FirstKerningPairs)
 
 TEST(AntonRows, Metrics)
 {
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     EXPECT_NEAR(face.ascender, 1.17627f, 0.5e-5f);
     EXPECT_NEAR(face.descender, -0.329102f, printed);
     EXPECT_NEAR(face.lineHeight, 1.505371f, printed);

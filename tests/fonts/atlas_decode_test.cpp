@@ -22,7 +22,7 @@ using text::AtlasPngResult;
 
 class EmbeddedAtlas : public ::testing::TestWithParam<int> {
 protected:
-    const text::FontFace& face() const { return text::embeddedFontFaces[GetParam()]; }
+    const fonts::FontFace& face() const { return fonts::embeddedFontFaces[GetParam()]; }
     std::vector<unsigned char> file() const { return {face().png, face().png + face().pngSize}; }
 };
 
@@ -50,7 +50,7 @@ std::vector<unsigned char> imageStream(const std::vector<unsigned char>& png, st
 
 TEST_P(EmbeddedAtlas, DecodesToWhatStbImageReadsBottomRowFirst)
 {
-    const text::FontFace& f = face();
+    const fonts::FontFace& f = face();
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     const AtlasPngResult result = text::decodeAtlasPng(f.png, f.pngSize, rgba, width, height);

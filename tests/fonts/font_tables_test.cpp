@@ -14,12 +14,12 @@
 namespace {
 
 using fonttest::faceExpectations;
-using text::FontFace;
-using text::GlyphRecord;
+using fonts::FontFace;
+using fonts::GlyphRecord;
 
 class FaceTest : public ::testing::TestWithParam<int> {
 protected:
-    const FontFace& face() const { return text::embeddedFontFaces[GetParam()]; }
+    const FontFace& face() const { return fonts::embeddedFontFaces[GetParam()]; }
     const fonttest::FaceExpectation& expected() const { return faceExpectations[GetParam()]; }
 };
 
@@ -32,7 +32,7 @@ TEST_P(FaceTest, NameAndDistanceRange)
 {
     EXPECT_STREQ(face().name, expected().name);
     EXPECT_STREQ(face().displayName, expected().displayName);
-    EXPECT_STREQ(text::fontDisplayName(GetParam()), expected().displayName);
+    EXPECT_STREQ(fonts::fontDisplayName(GetParam()), expected().displayName);
     EXPECT_EQ(face().distanceRange, expected().distanceRange);
 }
 
@@ -155,12 +155,12 @@ TEST_P(FaceTest, KerningSortedWithKnownCodePointsAndNoZeros)
     std::set<int32_t> present;
     for (int i = 0; i < f.glyphCount; ++i) present.insert(int32_t(f.glyphs[i].codepoint));
     for (int i = 0; i < f.kerningCount; ++i) {
-        const text::KerningPair& k = f.kerning[i];
+        const fonts::KerningPair& k = f.kerning[i];
         EXPECT_NE(k.adjustment, 0.0f);
         EXPECT_TRUE(std::isfinite(k.adjustment));
         EXPECT_TRUE(present.count(k.first) && present.count(k.second)) << k.first << "," << k.second;
         if (i > 0) {
-            const text::KerningPair& p = f.kerning[i - 1];
+            const fonts::KerningPair& p = f.kerning[i - 1];
             EXPECT_TRUE(p.first < k.first || (p.first == k.first && p.second < k.second)) << "pair " << i;
         }
     }

@@ -94,13 +94,13 @@ std::vector<unsigned char> inflated(int index)
 
 TEST(SourceFontTable, OneSourceFontPerCatalogueFaceInTheSameOrder)
 {
-    ASSERT_EQ(fonts::embeddedSourceFontCount, text::embeddedFontFaceCount);
+    ASSERT_EQ(fonts::embeddedSourceFontCount, fonts::embeddedFontFaceCount);
     for (int i = 0; i < fonts::embeddedSourceFontCount; ++i)
-        EXPECT_STREQ(fonts::sourceFont(i).faceName, text::fontFace(i).name) << "catalogue index " << i;
+        EXPECT_STREQ(fonts::sourceFont(i).faceName, fonts::fontFace(i).name) << "catalogue index " << i;
     // Outside the catalogue, the face and its source font are entry 0's alike.
     for (int outside : {-1, fonts::embeddedSourceFontCount}) {
         EXPECT_EQ(&fonts::sourceFont(outside), &fonts::embeddedSourceFonts[0]);
-        EXPECT_EQ(&text::fontFace(outside), &text::embeddedFontFaces[0]);
+        EXPECT_EQ(&fonts::fontFace(outside), &fonts::embeddedFontFaces[0]);
     }
 }
 
@@ -129,14 +129,14 @@ TEST_P(SourceFontOfFace, InflatesToItsRecordedSizeAndReadsAsAScalableFont)
 TEST_P(SourceFontOfFace, AdvancesOfTheFacesAsciiRecordsAreTheFonts)
 {
     const std::vector<unsigned char> bytes = inflated(GetParam());
-    const text::FontFace& face = text::fontFace(GetParam());
+    const fonts::FontFace& face = fonts::fontFace(GetParam());
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face ftFace = nullptr;
     ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &ftFace), 0);
     int compared = 0;
     for (int g = 0; g < face.glyphCount; ++g) {
-        const text::GlyphRecord& record = face.glyphs[g];
+        const fonts::GlyphRecord& record = face.glyphs[g];
         if (record.codepoint <= 0x20 || record.codepoint > 0x7E)
             continue;
         const FT_UInt glyph = FT_Get_Char_Index(ftFace, record.codepoint);

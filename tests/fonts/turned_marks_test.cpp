@@ -60,7 +60,7 @@ std::ostream& operator<<(std::ostream& out, const TurnedCase& c)
     return out << fonttest::faceExpectations[c.face].name << (c.pair.inverted == 0xBF ? "_Question" : "_Exclamation");
 }
 
-const text::GlyphRecord* findGlyph(const text::FontFace& face, char32_t cp)
+const fonts::GlyphRecord* findGlyph(const fonts::FontFace& face, char32_t cp)
 {
     for (int i = 0; i < face.glyphCount; ++i)
         if (face.glyphs[i].codepoint == uint32_t(cp))
@@ -68,7 +68,7 @@ const text::GlyphRecord* findGlyph(const text::FontFace& face, char32_t cp)
     return nullptr;
 }
 
-DistanceBox distanceOf(const std::vector<unsigned char>& rgba, int atlasWidth, const text::GlyphRecord& g)
+DistanceBox distanceOf(const std::vector<unsigned char>& rgba, int atlasWidth, const fonts::GlyphRecord& g)
 {
     DistanceBox box;
     box.width = g.atlasRight - g.atlasLeft;
@@ -123,12 +123,12 @@ class TurnedMarks : public ::testing::TestWithParam<TurnedCase> {};
 
 TEST_P(TurnedMarks, InvertedMarkIsTheUprightMarkTurned)
 {
-    const text::FontFace& face = text::embeddedFontFaces[GetParam().face];
+    const fonts::FontFace& face = fonts::embeddedFontFaces[GetParam().face];
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     ASSERT_EQ(text::decodeAtlasPng(face.png, face.pngSize, rgba, width, height), text::AtlasPngResult::decoded);
-    const text::GlyphRecord* inverted = findGlyph(face, GetParam().pair.inverted);
-    const text::GlyphRecord* upright = findGlyph(face, GetParam().pair.upright);
+    const fonts::GlyphRecord* inverted = findGlyph(face, GetParam().pair.inverted);
+    const fonts::GlyphRecord* upright = findGlyph(face, GetParam().pair.upright);
     ASSERT_NE(inverted, nullptr);
     ASSERT_NE(upright, nullptr);
     const DistanceBox invertedField = distanceOf(rgba, width, *inverted);

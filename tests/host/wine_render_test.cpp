@@ -9,8 +9,8 @@
 // file as the native module does, and lets a process that ends with its
 // instance alive end. The Windows build of
 // lettora-font-probe (FreeType and HarfBuzz from Debian's sources) reads fonts
-// as the native one does, and lettora-face-probe makes the same faces from
-// them, texel for texel.
+// as the native one does, and makes the same faces from them (--faces),
+// texel for texel.
 
 #include "host/image_files.h"
 #include "run_process.h"
@@ -280,13 +280,13 @@ TEST_F(WineRenderTest, FaceGeneratorMakesTheFacesTheNativeBuildMakes)
 {
     // Whole faces from quadratic, cubic and variable outlines: every glyph's texels,
     // the glyph and kerning records and the metrics, and a truncated file refused alike.
-    const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-face-probe.exe";
+    const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-font-probe.exe";
     if (!fs::exists(probe))
         GTEST_SKIP() << probe << " is not built";
     const std::vector<std::string> fonts = fontsAndATruncatedOne();
     ASSERT_FALSE(fonts.empty());
-    std::vector<std::string> windowsArguments = {"--each-glyph"};
-    std::vector<std::string> nativeCommand = {LETTORA_FACE_PROBE_PATH, "--each-glyph"};
+    std::vector<std::string> windowsArguments = {"--faces", "--each-glyph"};
+    std::vector<std::string> nativeCommand = {LETTORA_FONT_PROBE_PATH, "--faces", "--each-glyph"};
     for (const std::string& font : fonts) {
         windowsArguments.push_back(windowsPath(font));
         nativeCommand.push_back(font);

@@ -1,5 +1,6 @@
 #include "tests/stress/failing_allocations.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,6 +12,8 @@ thread_local long failingAllocation = 0;
 thread_local long allocations = 0;
 thread_local int driverDepth = 0;
 
+std::atomic<long> live{0};
+
 void* allocate(std::size_t size)
 {
     if (armed && driverDepth == 0) {
@@ -18,9 +21,19 @@ void* allocate(std::size_t size)
         if (allocations == failingAllocation)
             throw std::bad_alloc();
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size))
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        live.fetch_add(1, std::memory_order_relaxed);
         return p;
+    }
     throw std::bad_alloc();
+}
+
+void release(void* p)
+{
+    if (p == nullptr)
+        return;
+    live.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
 }
 
 } // namespace
@@ -39,6 +52,11 @@ long disarm()
     armed = false;
     failingAllocation = 0;
     return allocations;
+}
+
+long liveObjects()
+{
+    return live.load(std::memory_order_relaxed);
 }
 
 DriverScope::DriverScope()
@@ -84,30 +102,30 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 void operator delete(void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    release(p);
 }

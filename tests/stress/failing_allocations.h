@@ -1,7 +1,8 @@
 #pragma once
 // Out-of-memory injection for in-process tests: the test executable replaces
 // the global operator new, and on request the n-th allocation made by the
-// arming thread outside the OpenGL driver throws std::bad_alloc.
+// arming thread outside the OpenGL driver throws std::bad_alloc. It also
+// counts the objects alive, so that a test can see what a failure left behind.
 
 namespace failalloc {
 
@@ -10,6 +11,9 @@ namespace failalloc {
 void arm(long failing);
 /// Stops counting and failing; returns the allocations counted since `arm`.
 long disarm();
+
+/// Objects made with operator new and not deleted yet, by every thread.
+long liveObjects();
 
 /// Marks the calling thread as inside the OpenGL driver for its lifetime.
 class DriverScope {

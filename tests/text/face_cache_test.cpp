@@ -13,7 +13,7 @@ namespace {
 
 TEST(FaceCache, PixelsAndCellsOfOneFaceShareOneEntry)
 {
-    const text::FontFace face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(5));
+    const fonts::FontFace face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(5));
     const std::size_t before = text::faceCacheSize();
     text::AtlasPixels pixels;
     ASSERT_TRUE(text::acquireAtlasPixels(face, pixels));
@@ -26,8 +26,8 @@ TEST(FaceCache, PixelsAndCellsOfOneFaceShareOneEntry)
 
 TEST(FaceCache, AnotherAtlasIsAnotherFace)
 {
-    const text::FontFace first = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(6));
-    const text::FontFace second = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(7));
+    const fonts::FontFace first = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(6));
+    const fonts::FontFace second = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(7));
     const std::size_t before = text::faceCacheSize();
     const std::shared_ptr<text::GlyphCells> cells = text::acquireGlyphCells(first);
     ASSERT_NE(cells, nullptr);
@@ -39,7 +39,7 @@ TEST(FaceCache, AnotherAtlasIsAnotherFace)
 TEST(FaceCache, AnAtlasThatCannotBeDecodedLeavesNoEntry)
 {
     static const std::vector<unsigned char> garbage = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
-    const text::FontFace broken = texttest::makeTinyAtlasFace(garbage);
+    const fonts::FontFace broken = texttest::makeTinyAtlasFace(garbage);
     const std::size_t before = text::faceCacheSize();
     text::AtlasPixels pixels;
     EXPECT_FALSE(text::acquireAtlasPixels(broken, pixels));

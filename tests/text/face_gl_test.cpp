@@ -26,7 +26,7 @@ class AntonGl : public testgl::GlTest {
 protected:
     void SetUp() override
     {
-        if (text::defaultFontFace().glyphCount == 0)
+        if (fonts::defaultFontFace().glyphCount == 0)
             GTEST_SKIP() << "font data not built in";
         testgl::GlTest::SetUp();
     }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(AntonGl, TwoAtlasesOfOneFaceShareOneDecode)
 {
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     const std::size_t before = text::faceCacheSize();
     text::FontAtlas first;
     text::FontAtlas second;
@@ -53,7 +53,7 @@ TEST_F(AntonGl, TwoAtlasesOfOneFaceShareOneDecode)
 
 TEST_F(AntonGl, TextureHoldsTheImageBottomRowFirst)
 {
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     text::FontAtlas atlas;
     ASSERT_TRUE(atlas.create(face));
 
@@ -77,7 +77,7 @@ TEST_F(AntonGl, TextureHoldsTheImageBottomRowFirst)
     EXPECT_EQ(badRows, 0);
 
     // The lower-left texel of "H"'s box is the lower-left of its box in the upright image.
-    const text::GlyphRecord& g = *atlas.findGlyph('H');
+    const fonts::GlyphRecord& g = *atlas.findGlyph('H');
     const std::size_t texel = static_cast<std::size_t>(g.atlasBottom) * rowBytes + g.atlasLeft * 4;
     const std::size_t pixel = static_cast<std::size_t>(h - 1 - g.atlasBottom) * rowBytes + g.atlasLeft * 4;
     EXPECT_EQ(std::memcmp(&texels[texel], image + pixel, 4), 0);
@@ -96,7 +96,7 @@ const char* const coverageFragment =
 TEST_F(AntonGl, GlyphFillsItsBoxAndInksInsideTheMeasuredBounds)
 {
     text::FontAtlas atlas;
-    ASSERT_TRUE(atlas.create(text::defaultFontFace()));
+    ASSERT_TRUE(atlas.create(fonts::defaultFontFace()));
     gl::ShaderProgram program;
     const std::string fragment = gl::ShaderProgram::expandMsdfInclude(coverageFragment);
     ASSERT_TRUE(program.create(fragment.c_str(), "msdf test", text::textVertexShader)) << program.log;

@@ -13,7 +13,7 @@ namespace {
 
 bool faceEmbedded(int index)
 {
-    return text::fontFace(index).glyphCount > 0;
+    return fonts::fontFace(index).glyphCount > 0;
 }
 
 class AntonLayout : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
     {
         if (!faceEmbedded(0))
             GTEST_SKIP() << "font data not built in";
-        const text::FontFace& face = text::fontFace(0);
+        const fonts::FontFace& face = fonts::fontFace(0);
         atlas.adoptFace(face, face.atlasWidth, face.atlasHeight);
     }
 
@@ -35,9 +35,9 @@ protected:
         return quads;
     }
 
-    const text::GlyphRecord& glyph(uint32_t c)
+    const fonts::GlyphRecord& glyph(uint32_t c)
     {
-        const text::GlyphRecord* g = atlas.findGlyph(c);
+        const fonts::GlyphRecord* g = atlas.findGlyph(c);
         EXPECT_NE(g, nullptr) << "U+" << std::hex << c;
         return g != nullptr ? *g : atlas.glyphs[0];
     }
@@ -75,7 +75,7 @@ TEST_F(AntonLayout, MissingCharacterDrawsQuestionMarkWithoutKerning)
     float width = 0;
     const std::vector<text::GlyphQuad> quads = layout(U"A\u4E00T", 0.0f, &width);
     ASSERT_EQ(quads.size(), 3u);
-    const text::GlyphRecord& question = glyph('?');
+    const fonts::GlyphRecord& question = glyph('?');
     const float penCjk = glyph('A').advance;   // no A-U+4E00 pair
     EXPECT_EQ(quads[1].codepoint, 0x4E00u);
     EXPECT_EQ(quads[1].charIndex, 1);
@@ -103,7 +103,7 @@ TEST_F(AntonLayout, EveryQuadNamesTheGlyphItDraws)
         const std::vector<text::GlyphQuad> quads = layout(c.text);
         ASSERT_EQ(quads.size(), c.drawn.size());
         for (size_t i = 0; i < quads.size(); ++i) {
-            const text::GlyphRecord& expected = glyph(static_cast<uint32_t>(c.drawn[i]));
+            const fonts::GlyphRecord& expected = glyph(static_cast<uint32_t>(c.drawn[i]));
             EXPECT_EQ(quads[i].faceGlyphs, atlas.glyphs);
             ASSERT_GE(quads[i].glyphIndex, 0);
             ASSERT_LT(quads[i].glyphIndex, atlas.glyphCount);
@@ -168,17 +168,17 @@ TEST_F(AntonLayout, MeasureOfEmptyOrBlankNamesFails)
 
 TEST(EmbeddedFaceLookups, FallbackSpaceAndKerningHoldInEveryFace)
 {
-    for (int index = 0; index < text::fontCount(); ++index) {
+    for (int index = 0; index < fonts::fontCount(); ++index) {
         if (!faceEmbedded(index))
             GTEST_SKIP() << "font data not built in";
-        const text::FontFace& face = text::fontFace(index);
+        const fonts::FontFace& face = fonts::fontFace(index);
         text::FontAtlas atlas;
         atlas.adoptFace(face, face.atlasWidth, face.atlasHeight);
         EXPECT_EQ(atlas.fallback, &face.glyphs[31]) << face.name;
         EXPECT_EQ(atlas.findGlyph(0xA0), nullptr) << face.name;
         ASSERT_NE(atlas.findGlyph(0x20), nullptr) << face.name;
         for (int k = 0; k < face.kerningCount; ++k) {
-            const text::KerningPair& p = face.kerning[k];
+            const fonts::KerningPair& p = face.kerning[k];
             ASSERT_EQ(atlas.kerningAdjustment(static_cast<uint32_t>(p.first), static_cast<uint32_t>(p.second)),
                       p.adjustment)
                 << face.name << " pair " << k;
@@ -190,7 +190,7 @@ TEST(EmbeddedFaceLookups, FaceWithoutKerningYieldsZero)
 {
     if (!faceEmbedded(10))
         GTEST_SKIP() << "font data not built in";
-    const text::FontFace& face = text::fontFace(10);
+    const fonts::FontFace& face = fonts::fontFace(10);
     text::FontAtlas atlas;
     atlas.adoptFace(face, face.atlasWidth, face.atlasHeight);
     ASSERT_EQ(atlas.kerningCount, 0);

@@ -49,7 +49,7 @@ class GlyphCellsOfFace : public ::testing::TestWithParam<int> {};
 
 TEST_P(GlyphCellsOfFace, BoundTheSampledMedianAllOverEveryLetterBox)
 {
-    const text::FontFace& face = text::fontFace(GetParam());
+    const fonts::FontFace& face = fonts::fontFace(GetParam());
     if (face.glyphCount == 0)
         GTEST_SKIP() << "font data not built in";
     text::AtlasPixels pixels;
@@ -61,7 +61,7 @@ TEST_P(GlyphCellsOfFace, BoundTheSampledMedianAllOverEveryLetterBox)
     const float offsets[] = {-0.009f, 0.0f, 0.25f, 0.5f, 0.75f, 0.999f, 1.009f};
     int checked = 0;
     for (uint32_t c = U'0'; c <= U'Z'; ++c) {
-        const text::GlyphRecord* glyph = nullptr;
+        const fonts::GlyphRecord* glyph = nullptr;
         for (int32_t i = 0; i < face.glyphCount; ++i)
             if (face.glyphs[i].codepoint == c)
                 glyph = &face.glyphs[i];
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFace, GlyphCellsOfFace, ::testing::Range(0, 12));
 
 TEST(GlyphCells, GlyphsWithoutBoxAndIndicesOutsideTheTableHaveNoCells)
 {
-    const text::FontFace& face = text::defaultFontFace();
+    const fonts::FontFace& face = fonts::defaultFontFace();
     if (face.glyphCount == 0)
         GTEST_SKIP() << "font data not built in";
     const std::shared_ptr<text::GlyphCells> cells = text::acquireGlyphCells(face);
@@ -110,7 +110,7 @@ TEST(GlyphCells, GlyphsWithoutBoxAndIndicesOutsideTheTableHaveNoCells)
 
 TEST(GlyphCells, SetUpOncePerFaceAndFilledOnceWhateverTheThreads)
 {
-    const text::FontFace& face = text::fontFace(3);
+    const fonts::FontFace& face = fonts::fontFace(3);
     if (face.glyphCount == 0)
         GTEST_SKIP() << "font data not built in";
     const std::shared_ptr<text::GlyphCells> cells = text::acquireGlyphCells(face);
@@ -141,7 +141,7 @@ TEST(GlyphCells, SetUpOncePerFaceAndFilledOnceWhateverTheThreads)
 TEST(GlyphCells, UndecodableAtlasHasNone)
 {
     static const unsigned char notPng[] = {1, 2, 3, 4};
-    text::FontFace broken = text::defaultFontFace();
+    fonts::FontFace broken = fonts::defaultFontFace();
     broken.png = notPng;
     broken.pngSize = sizeof notPng;
     EXPECT_EQ(text::acquireGlyphCells(broken), nullptr);

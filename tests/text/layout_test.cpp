@@ -20,9 +20,9 @@ protected:
         atlas.adoptFace(face, texttest::testAtlasWidth, texttest::testAtlasHeight);
     }
 
-    const text::GlyphRecord& glyphOf(uint32_t c) const
+    const fonts::GlyphRecord& glyphOf(uint32_t c) const
     {
-        for (const text::GlyphRecord& g : tables.glyphs)
+        for (const fonts::GlyphRecord& g : tables.glyphs)
             if (g.codepoint == c)
                 return g;
         ADD_FAILURE() << "no glyph U+" << std::hex << c;
@@ -30,7 +30,7 @@ protected:
     }
 
     texttest::TestTables tables;
-    text::FontFace face{};
+    fonts::FontFace face{};
     text::FontAtlas atlas;
 };
 
@@ -49,8 +49,8 @@ TEST_F(LayoutTest, AdoptFaceTakesTablesMetricsAndQuestionMarkFallback)
 
 TEST_F(LayoutTest, FallbackIsFoundByScanWhenNotInItsAsciiSlot)
 {
-    std::vector<text::GlyphRecord> shuffled = {tables.glyphs[33], tables.glyphs[0], tables.glyphs[31]};
-    text::FontFace f = face;
+    std::vector<fonts::GlyphRecord> shuffled = {tables.glyphs[33], tables.glyphs[0], tables.glyphs[31]};
+    fonts::FontFace f = face;
     f.glyphs = shuffled.data();
     f.glyphCount = 3;
     text::FontAtlas a;
@@ -70,7 +70,7 @@ TEST_F(LayoutTest, FallbackIsFoundByScanWhenNotInItsAsciiSlot)
 TEST_F(LayoutTest, FindGlyphUsesAsciiSlotOrScans)
 {
     for (uint32_t c : {0x20u, 0x41u, 0x3Fu, 0x7Eu, 0xC9u, 0x416u}) {
-        const text::GlyphRecord* g = atlas.findGlyph(c);
+        const fonts::GlyphRecord* g = atlas.findGlyph(c);
         ASSERT_NE(g, nullptr) << c;
         EXPECT_EQ(g->codepoint, c);
     }
@@ -78,7 +78,7 @@ TEST_F(LayoutTest, FindGlyphUsesAsciiSlotOrScans)
         EXPECT_EQ(atlas.findGlyph(c), nullptr) << c;
 
     // A table whose ASCII run does not start at entry 0 is still searched.
-    std::vector<text::GlyphRecord> partial = {tables.glyphs[33], tables.glyphs[52]};
+    std::vector<fonts::GlyphRecord> partial = {tables.glyphs[33], tables.glyphs[52]};
     text::FontAtlas a;
     a.glyphs = partial.data();
     a.glyphCount = 2;
@@ -89,7 +89,7 @@ TEST_F(LayoutTest, FindGlyphUsesAsciiSlotOrScans)
 
 TEST_F(LayoutTest, KerningFindsEveryPairAndNothingElse)
 {
-    for (const text::KerningPair& p : tables.kerning)
+    for (const fonts::KerningPair& p : tables.kerning)
         EXPECT_EQ(atlas.kerningAdjustment(static_cast<uint32_t>(p.first), static_cast<uint32_t>(p.second)),
                   p.adjustment);
     EXPECT_EQ(atlas.kerningAdjustment('T', 'T'), 0.0f);
@@ -105,7 +105,7 @@ TEST_F(LayoutTest, KerningFindsEveryPairAndNothingElse)
 TEST_F(LayoutTest, KerningComparesCodepointsAsSignedIntegers)
 {
     // Ordered as signed integers, a code point above 0x7FFFFFFF sorts first.
-    const text::KerningPair pairs[] = {{-1, 'A', 0.5f}, {'A', 'T', -0.25f}};
+    const fonts::KerningPair pairs[] = {{-1, 'A', 0.5f}, {'A', 'T', -0.25f}};
     text::FontAtlas a;
     a.kerning = pairs;
     a.kerningCount = 2;
@@ -128,7 +128,7 @@ TEST_F(LayoutTest, PlacesGlyphBoxesWithKerningAndAtlasRectangles)
     const float penT = testAdvance('A') + -0.125f;
     EXPECT_FLOAT_EQ(width, penT + testAdvance('T'));
 
-    const text::GlyphRecord& t = glyphOf('T');
+    const fonts::GlyphRecord& t = glyphOf('T');
     const text::GlyphQuad& q = quads[1];
     EXPECT_FLOAT_EQ(q.x0, penT + t.planeLeft);
     EXPECT_FLOAT_EQ(q.x1, penT + t.planeRight);
@@ -198,7 +198,7 @@ TEST_F(LayoutTest, MissingCharacterDrawsFallbackWithItsOwnCodepointAndKerning)
     std::vector<text::GlyphQuad> quads;
     const float width = atlas.layout(U"A\u4E00\nT", quads, 0.0f, 0.0f, 0.0f, 0);
     ASSERT_EQ(quads.size(), 4u);
-    const text::GlyphRecord& question = glyphOf('?');
+    const fonts::GlyphRecord& question = glyphOf('?');
     // The pair A-U+4E00 applies (the string's characters kern, not the
     // substitute), the pair A-"?" does not.
     const float penCjk = testAdvance('A') - 0.2f;
@@ -212,10 +212,10 @@ TEST_F(LayoutTest, MissingCharacterDrawsFallbackWithItsOwnCodepointAndKerning)
 
 TEST_F(LayoutTest, WithoutFallbackOrSpaceGlyphCharactersAreSkipped)
 {
-    std::vector<text::GlyphRecord> noQuestion(tables.glyphs.begin(), tables.glyphs.end());
+    std::vector<fonts::GlyphRecord> noQuestion(tables.glyphs.begin(), tables.glyphs.end());
     noQuestion[31].codepoint = 0xE000;   // no "?" left
     noQuestion[0].codepoint = 0xE001;    // no space left
-    text::FontFace f = face;
+    fonts::FontFace f = face;
     f.glyphs = noQuestion.data();
     text::FontAtlas a;
     a.adoptFace(f, texttest::testAtlasWidth, texttest::testAtlasHeight);

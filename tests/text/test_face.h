@@ -23,14 +23,14 @@ inline float testAdvance(uint32_t c)
 
 /// Glyph and kerning tables that a FontFace can point into.
 struct TestTables {
-    std::vector<text::GlyphRecord> glyphs;
-    std::vector<text::KerningPair> kerning;
+    std::vector<fonts::GlyphRecord> glyphs;
+    std::vector<fonts::KerningPair> kerning;
 
     /// Appends a glyph whose plane box is (-0.0625, -0.125)..(advance, 0.875)
     /// em, placed in the atlas in a row of 64-pixel-wide cells.
     void addGlyph(uint32_t c)
     {
-        text::GlyphRecord g{};
+        fonts::GlyphRecord g{};
         g.codepoint = c;
         g.advance = testAdvance(c);
         if (c != 0x20) {
@@ -69,9 +69,9 @@ inline TestTables makeTestTables()
 }
 
 /// A face over the tables, with no atlas image.
-inline text::FontFace makeTestFace(const TestTables& t)
+inline fonts::FontFace makeTestFace(const TestTables& t)
 {
-    text::FontFace face{};
+    fonts::FontFace face{};
     face.name = "Test";
     face.atlasWidth = testAtlasWidth;
     face.atlasHeight = testAtlasHeight;

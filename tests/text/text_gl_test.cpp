@@ -57,7 +57,7 @@ protected:
         face = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(0));
     }
 
-    text::FontFace face{};
+    fonts::FontFace face{};
 };
 
 TEST_F(FontAtlasGl, LoadBuildsMipmappedTextureOfDecodedSizeAndTakesTables)
@@ -96,7 +96,7 @@ TEST_F(FontAtlasGl, LoadBuildsMipmappedTextureOfDecodedSizeAndTakesTables)
 
 TEST_F(FontAtlasGl, SameFaceIsDecodedOnceForTwoAtlases)
 {
-    const text::FontFace unseen = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(3));
+    const fonts::FontFace unseen = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(3));
     const std::size_t before = text::faceCacheSize();
     text::FontAtlas first;
     text::FontAtlas second;
@@ -115,7 +115,7 @@ TEST_F(FontAtlasGl, SameFaceIsDecodedOnceForTwoAtlases)
     EXPECT_EQ(text::faceCacheSize(), before + 1);
 
     // Equal bytes at another address are another face.
-    text::FontFace other = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(4));
+    fonts::FontFace other = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(4));
     ASSERT_TRUE(second.create(other));
     EXPECT_EQ(text::faceCacheSize(), before + 2);
     first.release();
@@ -130,12 +130,12 @@ TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
     const std::size_t before = text::faceCacheSize();
 
     static const std::vector<unsigned char> garbage = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
-    text::FontFace broken = texttest::makeTinyAtlasFace(garbage);
+    fonts::FontFace broken = texttest::makeTinyAtlasFace(garbage);
     broken.distanceRange = 99.0f;
     broken.glyphCount = 1;
-    text::FontFace empty{};
+    fonts::FontFace empty{};
     empty.glyphCount = 7;
-    for (const text::FontFace* bad : {&broken, &empty}) {
+    for (const fonts::FontFace* bad : {&broken, &empty}) {
         EXPECT_FALSE(atlas.create(*bad));
         EXPECT_EQ(atlas.texture, 0u);
         EXPECT_EQ(atlas.pxRange, 4.0f);
@@ -149,7 +149,7 @@ TEST_F(FontAtlasGl, FailedLoadLeavesNoTextureAndKeepsTheRest)
 
 TEST_F(FontAtlasGl, TextureFailureDeletesTheNewTextureButKeepsDecodedPixels)
 {
-    const text::FontFace fresh = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(2));   // not decoded yet
+    const fonts::FontFace fresh = texttest::makeTinyAtlasFace(texttest::tinyAtlasPng(2));   // not decoded yet
     const std::size_t before = text::faceCacheSize();
     // The next texture names the GL hands out; the failed load's must not survive.
     GLuint probe = 0;

@@ -11,7 +11,7 @@
 
 namespace texttest {
 
-const text::GlyphRecord tinyAtlasGlyphs[2] = {
+const fonts::GlyphRecord tinyAtlasGlyphs[2] = {
     {0x20, 0.25f, 0, 0, 0, 0, 0, 0, 0, 0},
     {0x3F, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, tinyBoxLeft, tinyBoxBottom, tinyBoxRight, tinyBoxTop},
 };
@@ -65,9 +65,9 @@ const std::vector<unsigned char>& tinyAtlasPng(int copy)
     return png;
 }
 
-text::FontFace makeTinyAtlasFace(const std::vector<unsigned char>& png)
+fonts::FontFace makeTinyAtlasFace(const std::vector<unsigned char>& png)
 {
-    text::FontFace face{};
+    fonts::FontFace face{};
     face.name = "Tiny";
     face.png = png.data();
     face.pngSize = png.size();

@@ -36,10 +36,10 @@ std::vector<unsigned char> encodeTinyAtlasPng();
 const std::vector<unsigned char>& tinyAtlasPng(int copy);
 
 /// Tables for the tiny atlas: a space and a "?" whose 1 x 1 em box is the glyph box.
-extern const text::GlyphRecord tinyAtlasGlyphs[2];
+extern const fonts::GlyphRecord tinyAtlasGlyphs[2];
 
 /// A face over the PNG bytes (kept by the caller) and tinyAtlasGlyphs. The
 /// face's stated atlas size is left 0, so a loader has to take the decoded one.
-text::FontFace makeTinyAtlasFace(const std::vector<unsigned char>& png);
+fonts::FontFace makeTinyAtlasFace(const std::vector<unsigned char>& png);
 
 } // namespace texttest

@@ -5,7 +5,7 @@
 // builder leaves them) and OUT.json (size, metrics and glyph records). A
 // maintainer's script judges these against the embedded atlases.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 #include "tools/face_dump/face_dump_json.h"
 
 #include <cstdio>

@@ -32,7 +32,7 @@ std::string quoted(const std::string& s)
     return out + "\"";
 }
 
-std::string glyphArray(const text::GlyphRecord& g)
+std::string glyphArray(const fonts::GlyphRecord& g)
 {
     return "[" + std::to_string(g.codepoint) + "," + number(g.advance) + "," + number(g.planeLeft) + "," +
            number(g.planeBottom) + "," + number(g.planeRight) + "," + number(g.planeTop) + "," +

@@ -2,7 +2,7 @@
 // The records of a face made at run time as JSON: everything but the texels,
 // which go to a raw file of their own.
 
-#include "facegen/generated_face.h"
+#include "facegen/facegen.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ struct DumpRequest {
 };
 
 /// The face's metrics, glyph records, missing characters and kerning as one
-/// JSON object. Glyphs are arrays in the order of text::GlyphRecord's fields.
+/// JSON object. Glyphs are arrays in the order of fonts::GlyphRecord's fields.
 std::string faceJson(const facegen::GeneratedFace& face, const DumpRequest& request);
 
 } // namespace facedump

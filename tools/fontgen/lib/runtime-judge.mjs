@@ -32,7 +32,7 @@ function sameBox(a, b, em) {
 /// The letters with a horn (U+031B): Ơ ơ Ư ư and their toned forms.
 const hornedLetters = new Set([0x1a0, 0x1a1, 0x1af, 0x1b0,
     ...Array.from({ length: 10 }, (_, i) => 0x1eda + i), ...Array.from({ length: 10 }, (_, i) => 0x1ee8 + i)]);
-/// The face whose horn the run-time generator lends (facegen/lent_horn.cpp).
+/// The face whose horn the run-time generator lends (facegen/letters/lent_horn.cpp).
 const runtimeHornDonor = "OswaldBold";
 
 /// Splits a face's characters and judges the glyphs both atlases draw.

@@ -163,7 +163,7 @@ export function writeRuntimeReport(results, hex) {
     L.push("## Another horn", "");
     L.push("Horned letters (Ơ, Ư and their toned forms) the generator composed with the horn of the face's donor " +
         "(tools/fontgen/lib/faces.mjs, `hornDonor`). A run-time face has no donor: it takes the font's own " +
-        "anchored horn, or lends Oswald Bold's (facegen/lent_horn.cpp), so where the embedded face's donor is " +
+        "anchored horn, or lends Oswald Bold's (facegen/letters/lent_horn.cpp), so where the embedded face's donor is " +
         "another face the two letters differ by design and are not compared.", "");
     for (const r of results) {
         if ((r.otherHorn ?? []).length) L.push(`- ${r.name} (${r.otherHorn.length}): ${glyphList(r.otherHorn, hex)}`);

@@ -70,12 +70,12 @@ export function writeSources(fontsDir, faces, sourceFonts) {
     cpp.push("extern \"C\" {");
     for (const f of faces) {
         cpp.push(`extern const unsigned char ${symbol(f.name, "png")}[];`);
-        cpp.push(`extern const text::GlyphRecord ${symbol(f.name, "glyphs")}[];`);
-        if (f.kerningCount > 0) cpp.push(`extern const text::KerningPair ${symbol(f.name, "kerning")}[];`);
+        cpp.push(`extern const fonts::GlyphRecord ${symbol(f.name, "glyphs")}[];`);
+        if (f.kerningCount > 0) cpp.push(`extern const fonts::KerningPair ${symbol(f.name, "kerning")}[];`);
     }
     cpp.push("}");
     cpp.push("");
-    cpp.push("namespace text {");
+    cpp.push("namespace fonts {");
     cpp.push("");
     cpp.push("const FontFace embeddedFontFaces[] = {");
     for (const f of faces) {
@@ -89,7 +89,7 @@ export function writeSources(fontsDir, faces, sourceFonts) {
     cpp.push("");
     cpp.push("const int embeddedFontFaceCount = static_cast<int>(sizeof embeddedFontFaces / sizeof embeddedFontFaces[0]);");
     cpp.push("");
-    cpp.push("} // namespace text");
+    cpp.push("} // namespace fonts");
     cpp.push("");
     fs.writeFileSync(path.join(fontsDir, "font_faces.cpp"), cpp.join("\n"));
     writeSourceFontTable(fontsDir, sourceFonts);

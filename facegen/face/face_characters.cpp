@@ -1,0 +1,34 @@
+#include "facegen/face/face_characters.h"
+
+namespace facegen {
+
+namespace {
+
+/// A run of consecutive code points, both ends included.
+struct CharacterSpan {
+    char32_t first;  ///< first code point of the run
+    char32_t last;   ///< last code point of the run
+};
+
+constexpr CharacterSpan characterSpans[] = {
+    {0x20, 0x7E},
+    {0xA1, 0xA1}, {0xA3, 0xA3}, {0xA5, 0xA5}, {0xA7, 0xA7}, {0xA9, 0xA9}, {0xAB, 0xAB},
+    {0xAE, 0xAE}, {0xB0, 0xB0}, {0xB6, 0xB7}, {0xBB, 0xBB},
+    {0xBF, 0xFF},
+    {0x102, 0x103}, {0x110, 0x111}, {0x128, 0x129}, {0x168, 0x169}, {0x1A0, 0x1A1}, {0x1AF, 0x1B0},
+    {0x1EA0, 0x1EF9},
+    {0x2013, 0x2014}, {0x2018, 0x2019}, {0x201C, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
+    {0x20AC, 0x20AC}, {0x2122, 0x2122},
+};
+
+} // namespace
+
+std::vector<char32_t> faceCharacters()
+{
+    std::vector<char32_t> out;
+    for (const CharacterSpan& span : characterSpans)
+        for (char32_t c = span.first; c <= span.last; ++c) out.push_back(c);
+    return out;
+}
+
+} // namespace facegen
