@@ -54,11 +54,8 @@ TEST_P(ScriptNameInk, ShapedGlyphsLeaveTheInkHbViewDraws)
 {
     const shapingtest::ScriptName& c = GetParam();
     SCOPED_TRACE(c.script);
-    const auto font = shapingtest::openFontFile(c.font);
-    ASSERT_NE(font, nullptr);
-    facegen::NameShaper shaper;
-    facegen::ShapedName shaped;
-    shaper.shape(*font, c.name, shaped);
+    const facegen::ShapedName shaped = shapingtest::shapeWithFontFile(c.font, c.name);
+    ASSERT_FALSE(shaped.glyphs.empty());
     const testink::InkPicture reference = hbViewInk(c);
     ASSERT_GT(reference.width, 0);
 

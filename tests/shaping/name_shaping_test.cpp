@@ -42,11 +42,8 @@ TEST_P(ScriptNameShaping, MatchesHbShapeGlyphForGlyph)
 {
     const shapingtest::ScriptName& c = GetParam();
     SCOPED_TRACE(c.script);
-    const auto font = shapingtest::openFontFile(c.font);
-    ASSERT_NE(font, nullptr);
-    facegen::NameShaper shaper;
-    facegen::ShapedName shaped;
-    shaper.shape(*font, c.name, shaped);
+    const facegen::ShapedName shaped = shapingtest::shapeWithFontFile(c.font, c.name);
+    ASSERT_FALSE(shaped.glyphs.empty());
 
     std::vector<ReferenceGlyph> reference;
     std::string error;
@@ -67,11 +64,8 @@ TEST_P(MixedNameShaping, RunsStandInDrawingOrderEachShapedAsHbShapeShapesIt)
 {
     const shapingtest::MixedName& c = GetParam();
     SCOPED_TRACE(c.what);
-    const auto font = shapingtest::openFontFile(c.font);
-    ASSERT_NE(font, nullptr);
-    facegen::NameShaper shaper;
-    facegen::ShapedName shaped;
-    shaper.shape(*font, c.name, shaped);
+    const facegen::ShapedName shaped = shapingtest::shapeWithFontFile(c.font, c.name);
+    ASSERT_FALSE(shaped.glyphs.empty());
     EXPECT_EQ(shaped.rightToLeft, c.rightToLeft);
     ASSERT_EQ(shaped.runs.size(), c.drawn.size());
 

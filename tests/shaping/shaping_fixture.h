@@ -27,6 +27,16 @@ inline std::unique_ptr<facegen::OpenedFont> openFontFile(const std::string& path
     return font;
 }
 
+/// `name` shaped by a fresh shaper with the font file at `path`; no glyphs
+/// (and a test failure) when the font cannot be opened.
+inline facegen::ShapedName shapeWithFontFile(const std::string& path, const std::u32string& name)
+{
+    facegen::ShapedName shaped;
+    const std::unique_ptr<facegen::OpenedFont> font = openFontFile(path);
+    if (font) facegen::NameShaper().shape(*font, name, shaped);
+    return shaped;
+}
+
 /// Each glyph at its pen position plus its offset, font units, left to right.
 inline std::vector<testink::PlacedGlyph> placedGlyphs(const std::vector<facegen::NameGlyph>& glyphs)
 {
