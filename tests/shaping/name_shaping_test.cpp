@@ -126,6 +126,61 @@ TEST(NameShaper, KeptBetweenNamesAndFontsItShapesAsAFreshOne)
     }
 }
 
+/// Every character in exactly one run, the runs' glyphs one after another,
+/// each glyph's cluster a character of its own run.
+void expectWellFormed(const std::u32string& name, const facegen::ShapedName& shaped)
+{
+    std::vector<int> runsOfCharacter(name.size(), 0);
+    uint32_t nextGlyph = 0;
+    for (const facegen::NameRun& run : shaped.runs) {
+        ASSERT_LE(std::size_t(run.firstCharacter) + run.characterCount, name.size());
+        EXPECT_GT(run.characterCount, 0u);
+        for (uint32_t i = 0; i < run.characterCount; ++i) ++runsOfCharacter[run.firstCharacter + i];
+        EXPECT_EQ(run.firstGlyph, nextGlyph);
+        nextGlyph = run.firstGlyph + run.glyphCount;
+        ASSERT_LE(nextGlyph, shaped.glyphs.size());
+        for (uint32_t g = run.firstGlyph; g < nextGlyph; ++g) {
+            EXPECT_GE(shaped.glyphs[g].cluster, run.firstCharacter);
+            EXPECT_LT(shaped.glyphs[g].cluster, run.firstCharacter + run.characterCount);
+        }
+    }
+    EXPECT_EQ(nextGlyph, shaped.glyphs.size());
+    for (std::size_t i = 0; i < name.size(); ++i) EXPECT_EQ(runsOfCharacter[i], 1) << "character " << i;
+}
+
+TEST(NameShaper, HostileNamesKeepEveryCharacterInOneRun)
+{
+    // What a names file may hold: direction controls past the algorithm's
+    // depth, unpaired isolates and brackets, lone marks, code points that are
+    // no characters, and long alternations of direction.
+    std::u32string deep(130, U'\u202B');
+    deep += U"abc\u202C";
+    std::u32string alternating;
+    for (int i = 0; i < 150; ++i) alternating += i % 2 ? U"ع" : U"a";
+    const std::u32string names[] = {
+        deep,
+        alternating,
+        std::u32string(300, U'\u202E') + U"प्रिया",
+        U"\u2067abc",
+        U"abc\u2069\u2069",
+        U"ع(ب]x[ (",
+        U"\u0301\u064E\u0E49",
+        std::u32string(1, char32_t(0xD800)) + U"ع",
+        std::u32string(1, char32_t(0x110000)) + U"ע" + std::u32string(1, char32_t(0xFFFFFFFF)),
+        std::u32string(1, U'\0') + U"ع\u200D\u200C\u200D",
+        U"\u2068\u202D\u202Eمحمد\u2069 2024\u202C",
+    };
+    const auto font = shapingtest::openFontFile(testfonts::dejaVuSansPath);
+    ASSERT_NE(font, nullptr);
+    facegen::NameShaper shaper;
+    facegen::ShapedName shaped;
+    for (const std::u32string& name : names) {
+        SCOPED_TRACE(hbtools::utf8Of(name.substr(0, 8)));
+        shaper.shape(*font, name, shaped);
+        expectWellFormed(name, shaped);
+    }
+}
+
 TEST(NameShaper, EmptyNameGivesNothing)
 {
     const auto font = shapingtest::openFontFile(testfonts::dejaVuSansPath);
