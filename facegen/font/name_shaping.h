@@ -11,9 +11,11 @@
 // Shaping runs when the names arrive, off the host's thread, never per
 // frame. A NameShaper keeps its scratch between names, so a warm one
 // allocates nothing but what the result's vectors need to grow; FriBidi
-// itself allocates while it resolves a name that holds right-to-left
-// characters or direction controls (a name without any is known to run left
-// to right and does not call it). Allocation failures throw std::bad_alloc.
+// itself allocates (its run lists, freed before it returns) while it resolves
+// the levels of a name that holds right-to-left characters or direction
+// controls. A name without any runs left to right by the algorithm's rules,
+// so FriBidi is only asked for its characters' classes. Allocation failures
+// throw std::bad_alloc.
 
 #include "facegen/font/opened_font.h"
 
