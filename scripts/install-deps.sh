@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev googletest libbenchmark-dev
   libstb-dev libdeflate-dev
-  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra fonts-cantarell fonts-inter-variable
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-dejavu-extra fonts-cantarell fonts-inter-variable
+  libharfbuzz-bin fonts-noto-core fonts-droid-fallback
   locales
   libegl-dev libopengl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
@@ -16,7 +17,7 @@ packages=(
   unicode-data python3
 )
 
-# Debian ships libdeflate, FreeType and HarfBuzz for mingw-w64 only as
+# Debian ships libdeflate, FreeType, HarfBuzz and FriBidi for mingw-w64 only as
 # source: the Windows build compiles them from Debian's source packages,
 # unpacked under here (one folder each, named after the source package).
 source_root=/usr/local/src
@@ -83,6 +84,7 @@ fetch_source() {
 fetch_source libdeflate libdeflate.h
 fetch_source freetype CMakeLists.txt
 fetch_source harfbuzz src/harfbuzz.cc
+fetch_source fribidi lib/fribidi.h
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "All build and test packages are installed."

@@ -9,13 +9,15 @@
 // file as the native module does, and lets a process that ends with its
 // instance alive end. The Windows build of
 // lettora-font-probe (FreeType and HarfBuzz from Debian's sources) reads fonts
-// as the native one does, and makes the same faces from them (--faces),
-// texel for texel.
+// as the native one does, makes the same faces from them (--faces),
+// texel for texel, and shapes names of every script family with FriBidi and
+// HarfBuzz as the native one does (--shape).
 
 #include "host/image_files.h"
 #include "run_process.h"
 #include "tests/support/debian_fonts.h"
 #include "tests/support/exit_cases.h"
+#include "tests/shaping/script_names.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,47 @@ TEST_F(WineRenderTest, FaceGeneratorMakesTheFacesTheNativeBuildMakes)
             differing += "  native:  " + nativeLines[i] + "\n  windows: " + windowsLines[i] + "\n";
     }
     EXPECT_EQ(differences, 0u) << differing;
+}
+
+/// A name as lettora-font-probe --shape takes it: its code points in hexadecimal, comma-separated.
+std::string codePointsOf(const std::u32string& name)
+{
+    std::string text;
+    char hex[16];
+    for (const char32_t c : name) {
+        std::snprintf(hex, sizeof hex, "%s%X", text.empty() ? "" : ",", unsigned(c));
+        text += hex;
+    }
+    return text;
+}
+
+TEST_F(WineRenderTest, NameShaperShapesTheNamesTheNativeBuildShapes)
+{
+    // FriBidi built from Debian's source with our own configuration, and
+    // HarfBuzz's shapers, for every script family and every mixed name.
+    const fs::path probe = fs::path(LETTORA_WINDOWS_BUILD_DIR) / "lettora-font-probe.exe";
+    if (!fs::exists(probe))
+        GTEST_SKIP() << probe << " is not built";
+    std::vector<std::string> windowsArguments = {"--shape"};
+    std::vector<std::string> nativeCommand = {LETTORA_FONT_PROBE_PATH, "--shape"};
+    auto add = [&](const std::string& font, const std::u32string& name) {
+        windowsArguments.insert(windowsArguments.end(), {windowsPath(font), codePointsOf(name)});
+        nativeCommand.insert(nativeCommand.end(), {font, codePointsOf(name)});
+    };
+    for (const shapingtest::ScriptName& n : shapingtest::scriptNames())
+        add(n.font, n.name);
+    for (const shapingtest::MixedName& n : shapingtest::mixedNames())
+        add(n.font, n.name);
+    const hosttest::ProcessResult windows = runWindowsProgram(probe, windowsArguments);
+    const hosttest::ProcessResult native = hosttest::runProcess(nativeCommand);
+    ASSERT_EQ(native.exitCode, 0) << native.out << native.err;
+    EXPECT_EQ(windows.exitCode, 0) << windows.err;
+    const std::vector<std::string> nativeLines = hosttest::splitLines(native.out);
+    const std::vector<std::string> windowsLines = hosttest::splitLines(windows.out);
+    EXPECT_EQ(nativeLines.size(), (windowsArguments.size() - 1) / 2) << native.out;
+    ASSERT_EQ(windowsLines.size(), nativeLines.size()) << windows.out;
+    for (size_t i = 0; i < nativeLines.size(); ++i)
+        EXPECT_EQ(windowsLines[i], nativeLines[i]);
 }
 
 // A smoke subset of the effect's looks, fits, transitions, fonts and the mix: the DLL

@@ -28,10 +28,21 @@
 //   glyph CP box L B R T digest D          with --each-glyph: one line per glyph, its texels
 //   A refused font prints "error REASON" after its face line and the exit status is 1.
 //
+// Usage: lettora-font-probe --shape FONT NAME [FONT NAME]...
+//   Names shaped as the effect shapes them, each with the font before it;
+//   a NAME is its code points in hexadecimal, comma-separated (e.g.
+//   645,62D,645,62F), so that no text passes through a code page:
+//   name FONT NAME needs_shaping yes|no ltr|rtl run FIRST+COUNT ltr|rtl ... glyphs G=CLUSTER+ADVANCE@DX,DY ...
+//     FONT is the file name; the glyphs stand left to right as drawn, in font
+//     units; before each cluster after the first, "|" where letter spacing
+//     may open and ":" where it may not.
+//   A refused font prints "face NAME" and "error REASON" and the exit status is 1.
+//
 // No paths are printed, so that both builds print the same text.
 
 #include "tools/font_probe/face_report.h"
 #include "tools/font_probe/library_report.h"
+#include "tools/font_probe/shape_report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,6 +51,8 @@
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--shape") == 0)
+        return fontprobe::printShapeReport(std::vector<std::string>(argv + 2, argv + argc)) ? 0 : 1;
     bool faces = false;
     bool eachGlyph = false;
     std::vector<std::string> fonts;
@@ -53,7 +66,8 @@ int main(int argc, char** argv)
     }
     if (fonts.empty() || (eachGlyph && !faces)) {
         std::fprintf(stderr, "usage: lettora-font-probe FONT...\n"
-                             "       lettora-font-probe --faces [--each-glyph] FONT...\n");
+                             "       lettora-font-probe --faces [--each-glyph] FONT...\n"
+                             "       lettora-font-probe --shape FONT NAME [FONT NAME]...\n");
         return 2;
     }
     const bool allRead = faces ? fontprobe::printFaceReport(fonts, eachGlyph) : fontprobe::printLibraryReport(fonts);
