@@ -25,6 +25,8 @@ public:
     void forget() { shownFace.reset(); }
     /// The face of "Font File" the letters show (or show again after a GL restart), or null.
     const fontfile::FileFace* shown() const { return shownFace.get(); }
+    /// The same, shared.
+    const std::shared_ptr<const fontfile::FileFace>& shownShared() const { return shownFace; }
     /// Whether the face comes from the file now.
     bool fromFile() const { return shownFace != nullptr; }
 

@@ -96,6 +96,9 @@ void Lettora::onDeInitGL()
     font.release();
     atlasMipmapped = false;
     atlasHasMipmaps = false;
+    // The letters made stay with the instance: the next GL initialisation uploads them again.
+    if (loaded.grown != nullptr && incoming == nullptr)
+        incoming = std::move(loaded.grown);
     loaded = LoadedFace{};
 }
 
@@ -128,7 +131,7 @@ FrameLook Lettora::frameLook() const
 
 float Lettora::frameFlash() const
 {
-    return flashLevel(value(control.transition), names.changeCount, names.nameAge);
+    return flashLevel(value(control.transition), wall.changeCount(), wall.age());
 }
 
 void Lettora::onRender(const fx::FrameInfo& frame)
@@ -136,6 +139,7 @@ void Lettora::onRender(const fx::FrameInfo& frame)
     refreshNames();
     scheduleName(frame);
     selectFont();
+    showName(frame);
     const FrameLook look = frameLook();
     const float flash = frameFlash();
     const bool letters = prepareLetters(frame, look);
@@ -208,7 +212,7 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 {
     followShadingRequest();
     placed.clear();
-    if (font.texture == 0 || namesSource.awaitingFile()) {
+    if (font.texture == 0 || namesSource.awaitingFile() || !wall.shows()) {
         planner.planWhole(placed);
         return false;
     }
@@ -218,10 +222,9 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     placing.margin = value(control.margin);
     placing.fit = value(control.fit);
     placing.spacing = value(control.letterSpacing);
-    placing.transition = letterTransition(value(control.transition), names.changeCount, names.nameAge);
-    placing.nameAge = names.nameAge;
-    const std::u32string& name = names.names[static_cast<size_t>(names.nameIndex)];
-    if (!buildNameGlyphs(name, font, placing, nameScratch, placed)) {
+    placing.transition = letterTransition(value(control.transition), wall.changeCount(), wall.age());
+    placing.nameAge = wall.age();
+    if (!buildNameGlyphs(wall.name(), font, placing, nameScratch, placed)) {
         planner.planWhole(placed);
         return false;
     }
@@ -253,12 +256,13 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
 
 void Lettora::setAtlasMipmapped(bool mipmapped)
 {
-    if (mipmapped == atlasMipmapped)
-        return;
+    // Letters taken into the atlas since the levels were generated make them stale.
     if (mipmapped && !atlasHasMipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         atlasHasMipmaps = true;
     }
+    if (mipmapped == atlasMipmapped)
+        return;
     // Magnified everywhere, the sampler reads level 0 whatever its minifying
     // filter says; without mipmaps it need not work out a level of detail.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -289,7 +293,7 @@ void Lettora::drawLetters(const fx::FrameInfo& frame, const FrameLook& look, flo
     textProgram.setVec2("uOut", width, height);
     textProgram.setFloat("uTime", static_cast<float>(frame.time));
     textProgram.setFloat("uFlash", flash);
-    textProgram.setFloat("uBandSeed", static_cast<float>(names.changeCount % 97));
+    textProgram.setFloat("uBandSeed", static_cast<float>(wall.changeCount() % 97));
     drawState.blendPremultipliedOver();
     // Glyphs drawn whole go in runs of one call; a cut glyph takes a call per
     // rectangle. Either way the glyphs keep their order, so overlaps blend as before.

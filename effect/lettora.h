@@ -7,6 +7,8 @@
 #include "effect/look_table.h"
 #include "effect/name_scheduler.h"
 #include "effect/font_source.h"
+#include "effect/letter_source.h"
+#include "effect/wall_name.h"
 #include "effect/names_source.h"
 #include "effect/shading_choice.h"
 #include "effect/shading_plan.h"
@@ -52,8 +54,9 @@ struct Controls {
 
 /// What the atlas an instance has loaded was made from.
 struct LoadedFace {
-    int32_t fontChoice = -1;                        ///< the "Font" option it holds (or its fallback), -1 when none
-    const fontfile::FileFace* fileFace = nullptr;   ///< the face of "Font File" it holds, or null
+    lettermaker::FaceChoice choice;                 ///< the face chosen ("Font" entry or "Font File"), none before the first
+    const fonts::FontFace* base = nullptr;          ///< the face record whose atlas it holds (the default face's when the chosen one failed)
+    std::shared_ptr<const lettermaker::GrownFace> grown;   ///< the letters made for it that it holds too, or null
 };
 
 /// The name effect.
@@ -69,11 +72,15 @@ public:
     /// Whether the names come from "Names File" now.
     bool namesFromFile() const { return namesSource.fromFile(); }
     /// The "Font" option index whose face is loaded; -1 when none is (none at all, or the face of "Font File").
-    int32_t loadedFontIndex() const { return loaded.fontChoice; }
+    int32_t loadedFontIndex() const { return loaded.choice.builtIn; }
     /// The face made from "Font File" that the letters show, or null.
     const fontfile::FileFace* shownFileFace() const { return fontSource.shown(); }
     /// The face made from "Font File" whose atlas is loaded, or null.
-    const fontfile::FileFace* loadedFileFace() const { return loaded.fileFace; }
+    const fontfile::FileFace* loadedFileFace() const { return loaded.choice.file.get(); }
+    /// The letters made beyond the loaded face's atlas that the atlas holds, or null.
+    const lettermaker::GrownFace* loadedGrownFace() const { return loaded.grown.get(); }
+    /// The name on the wall.
+    const WallName& wallName() const { return wall; }
     /// The loaded font.
     const text::FontAtlas& loadedFont() const { return font; }
     /// The background pass's program of the whole-quad plan, "nc_out"; built only when that plan draws.
@@ -116,8 +123,12 @@ protected:
     /// Lets the scheduler decide whether the shown name advances this frame.
     void scheduleName(const fx::FrameInfo& frame);
     /// Shows the face of "Font File" once it has been made, else loads the face of "Font"
-    /// when it changed, falling back to the default face.
+    /// when it changed, falling back to the default face; asks for the letters the names
+    /// need beyond the face's atlas and takes those made. A new face waits while the name
+    /// on the wall needs letters of it still being made.
     void selectFont();
+    /// Puts the schedule's name on the wall once its letters are ready.
+    void showName(const fx::FrameInfo& frame);
     /// The colours and shading mode of this frame's look.
     FrameLook frameLook() const;
     /// How far this frame's transition whitens the letters.
@@ -144,8 +155,19 @@ private:
     /// Takes up a plan setTrimmedShading asked for since GL initialisation, once its
     /// background program is built; keeps the plan drawn with when it does not build.
     void followShadingRequest();
-    /// Uploads a face made from a font file; false (keeping the face loaded) when the upload fails.
-    bool loadFileFace(const fontfile::FileFace& face);
+    /// The face the letters are to show now: the file's when one is made, else "Font"'s.
+    lettermaker::FaceChoice wantedFace();
+    /// Whether the name on the wall can be drawn in `wanted`, with the letters made for it so far.
+    bool wallReadyIn(const lettermaker::FaceChoice& wanted) const;
+    /// Loads the atlas of `choice`, with the letters made for it if any; a font file's face
+    /// that fails to upload leaves the wall to "Font", a built-in face to the default one.
+    void loadFace(const lettermaker::FaceChoice& choice);
+    /// Uploads a face made from a font file, with `grown` if not null; false (logged) when it fails.
+    bool loadFileFace(const fontfile::FileFace& face, const lettermaker::GrownFace* grown);
+    /// Takes letters made for the loaded face into its atlas.
+    void takeGrownFace(std::shared_ptr<const lettermaker::GrownFace> grown);
+    /// The letters made for `choice` that the instance holds (loaded or waiting), or null.
+    const lettermaker::GrownFace* grownFor(const lettermaker::FaceChoice& choice) const;
     /// The background's uniforms of this frame, on `program` (current).
     void setBackgroundUniforms(gl::ShaderProgram& program, const fx::FrameInfo& frame, const FrameLook& look,
                                float flash);
@@ -167,6 +189,10 @@ private:
     text::FontAtlas font;                    ///< the selected face, loaded
     LoadedFace loaded;                       ///< what the atlas in font holds
     FontSource fontSource;                   ///< where the face comes from: "Font" or the file
+    LetterSource letterSource;               ///< letters the names need beyond the face's atlas
+    std::shared_ptr<const lettermaker::GrownFace> incoming;   ///< letters made for a face not loaded yet
+    bool grownUploadFailed = false;          ///< the loaded face's made letters could not be uploaded
+    WallName wall;                           ///< the name on the wall
     NameGlyphScratch nameScratch;            ///< layout lists of the shown name, reused every frame
     std::vector<PlacedGlyph> placed;         ///< the glyph quads in output pixels, reused every frame
     std::shared_ptr<text::GlyphCells> glyphCells;        ///< cell bounds of the loaded face, null when unknown

@@ -72,6 +72,17 @@ void NamesSource::refresh(NameSchedule& schedule, const RevisedText& names, cons
         // The file was refused or is slow: the text's names appear, from the first one.
         restart(schedule, schedule.namesRevision, schedule.namesUppercase);
     }
+    if (schedule.namesRevision != lettersOf || schedule.namesUppercase != lettersUppercase) {
+        lettersOf = schedule.namesRevision;
+        lettersUppercase = schedule.namesUppercase;
+        // A file's list comes with its letters worked out; the text's are worked out here,
+        // once per edit, as its names are.
+        if (fileList != nullptr)
+            shownLetters = shownUppercase ? fileList->uppercasedLetters : fileList->letters;
+        else
+            shownLetters = text::nameLetters(schedule.names);
+        ++lettersChanges;
+    }
 }
 
 } // namespace lettora

@@ -6,6 +6,7 @@
 #include "effect/file_control.h"
 #include "effect/name_scheduler.h"
 #include "names_file/names_file_watcher.h"
+#include "text/name_letters.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     void refresh(NameSchedule& schedule, const RevisedText& names, const RevisedText& filePath, bool uppercase);
     /// Whether the names come from a file now.
     bool fromFile() const { return fileList != nullptr; }
+    /// What the schedule's names ask of a face beyond ASCII (null when nothing), and a
+    /// count that moves whenever that changes.
+    const std::shared_ptr<const text::NameLetters>& letters() const { return shownLetters; }
+    uint64_t lettersRevision() const { return lettersChanges; }
     /// Whether the wall is to show no name: a file was set and has not been read yet, while
     /// no file's list is shown. The text's names would show for a moment before the file's,
     /// so none shows until the file is read, refused, or longestFirstRead has passed.
@@ -40,6 +45,10 @@ private:
     std::chrono::steady_clock::time_point firstReadEnds;   ///< when the text takes over from a file not read yet
     bool awaiting = false;                             ///< no name shows: the file's first list is awaited
     uint64_t fileGeneration = 0;                       ///< lists taken so far
+    std::shared_ptr<const text::NameLetters> shownLetters;   ///< what the schedule's list asks of a face
+    uint64_t lettersOf = ~uint64_t(0);                 ///< the schedule revision shownLetters belongs to
+    bool lettersUppercase = true;                      ///< ... and its casing
+    uint64_t lettersChanges = 0;                       ///< changes of shownLetters so far
 };
 
 } // namespace lettora

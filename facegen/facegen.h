@@ -11,8 +11,10 @@
 // accented letters a font lacks; outline/ is the geometry of outlines
 // (edges, clean-up, overlap merging, winding, distances); field/ makes one
 // glyph's multi-channel distance field; face/ boxes, packs and draws every
-// glyph of the face and writes its records.
+// glyph of the face and writes its records, or makes single letters for a
+// face that shows more than it was made with (letter_font.h).
 
+#include "facegen/face/letter_font.h"
 #include "facegen/field/face_scale.h"
 #include "facegen/font/font_limits.h"
 #include "fonts/font_face.h"

@@ -74,6 +74,7 @@ FaceFileOutcome makeFaceFromBytes(const std::string& path, const unsigned char* 
         return outcome;
     }
     finishFace(*face);
+    face->fontBytes = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
     outcome.result = FaceFileResult::made;
     outcome.face = std::move(face);
     outcome.seconds = secondsSince(start);

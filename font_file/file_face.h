@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fontfile {
 
@@ -20,6 +21,7 @@ struct FileFace {
     fonts::FontFace record;                     ///< the face record, pointing into `generated`
     text::AtlasPixels pixels;                  ///< the atlas, bottom row first
     std::shared_ptr<text::GlyphCells> cells;   ///< cell bounds of its glyph boxes
+    std::shared_ptr<const std::vector<unsigned char>> fontBytes;   ///< the font file, for letters made beyond the face's set
 };
 
 } // namespace fontfile

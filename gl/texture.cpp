@@ -58,6 +58,30 @@ bool Texture::create(int32_t newWidth, int32_t newHeight, uint32_t newInternalFo
     return glGetError() == GL_NO_ERROR;
 }
 
+bool Texture::update(int32_t x, int32_t y, int32_t rectWidth, int32_t rectHeight, const void* pixels,
+                     uint32_t pixelFormat, uint32_t pixelType)
+{
+    if (id == 0 || rectWidth <= 0 || rectHeight <= 0 || x < 0 || y < 0 || x + rectWidth > width ||
+        y + rectHeight > height)
+        return false;
+    for (int read = 0; read < pendingErrorReadLimit && glGetError() != GL_NO_ERROR; ++read) {
+    }
+    GLint savedUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &savedUnit);
+    glActiveTexture(GL_TEXTURE0);
+    GLint savedBinding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedBinding);
+    glBindTexture(GL_TEXTURE_2D, id);
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rectWidth, rectHeight, pixelFormat, pixelType, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedBinding));
+    glActiveTexture(static_cast<GLenum>(savedUnit));
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool Texture::recreate(int32_t newWidth, int32_t newHeight, uint32_t newInternalFormat, uint32_t filter,
                        uint32_t wrap, const void* pixels, uint32_t pixelFormat, uint32_t pixelType, bool mipmaps)
 {

@@ -17,6 +17,10 @@ struct Texture {
     /// (errors left pending before the call are cleared first and do not count).
     bool create(int32_t width, int32_t height, uint32_t internalFormat, uint32_t filter, uint32_t wrap,
                 const void* pixels, uint32_t pixelFormat, uint32_t pixelType, bool mipmaps);
+    /// Replaces the texels of the rectangle at (x, y) of level 0 with `pixels` (tightly
+    /// packed rows); true when it raised no GL error. Bindings and unpack alignment stay.
+    bool update(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels, uint32_t pixelFormat,
+                uint32_t pixelType);
     /// Releases the old texture, then creates a new one; false (record empty) for a size of 0 or less.
     bool recreate(int32_t width, int32_t height, uint32_t internalFormat, uint32_t filter, uint32_t wrap,
                   const void* pixels, uint32_t pixelFormat, uint32_t pixelType, bool mipmaps);

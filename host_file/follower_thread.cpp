@@ -21,6 +21,15 @@ void FollowedPath::settle(std::shared_ptr<void> result, std::uint64_t request)
     }
 }
 
+void FollowedPath::handOver(std::shared_ptr<void> result, std::uint64_t request)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (requests.load() != request || result == nullptr)
+        return;
+    newest = std::move(result);
+    fresh.store(true, std::memory_order_release);
+}
+
 FollowerThread::FollowerThread(std::unique_ptr<FollowerWork> work, std::chrono::milliseconds period)
     : work(std::move(work)), period(period)
 {
@@ -164,13 +173,17 @@ void FollowerThread::serveOne(FollowedPath& file)
 {
     std::uint64_t request = 0;
     std::shared_ptr<void> freed;   // let go of outside the lock
+    std::shared_ptr<const void> detail;
     {
         std::lock_guard<std::mutex> lock(file.mutex);
         file.servedPath = file.requestedPath;
+        detail = file.requestedDetail;
         request = file.requests.load();
         freed = std::move(file.retired);
     }
     freed.reset();
+    file.servedDetail.swap(detail);
+    detail.reset();
     const bool changed = request != file.servedRequests;
     file.servedRequests = request;
     work->serve(file, file.servedPath, request, changed);
@@ -189,7 +202,7 @@ FollowLink::~FollowLink()
     thread.linkGone();
 }
 
-void FollowLink::follow(const std::string& hostPath)
+void FollowLink::follow(const std::string& hostPath, std::shared_ptr<const void> detail)
 {
     // An empty path keeps the link (serving it costs nothing), so that the frame which
     // empties it never waits for a join; the thread ends with the last instance.
@@ -201,6 +214,7 @@ void FollowLink::follow(const std::string& hostPath)
         if (added && file->requestedPath == hostPath)
             return;
         file->requestedPath = hostPath;
+        file->requestedDetail.swap(detail);
         const std::uint64_t request = file->requests.fetch_add(1) + 1;
         dropped = std::move(file->newest);
         file->fresh.store(false, std::memory_order_relaxed);

@@ -29,9 +29,13 @@ struct FollowedPath {
     /// The thread's side: hands `result` over as the outcome of `request` (null when the
     /// path gave nothing, e.g. a refused file); nothing when a newer path waits already.
     void settle(std::shared_ptr<void> result, std::uint64_t request);
+    /// The same for a result on the way to the outcome (part of the work done): it is
+    /// taken like any other, but `request` does not count as settled yet.
+    void handOver(std::shared_ptr<void> result, std::uint64_t request);
 
     std::mutex mutex;                               ///< guards requestedPath, newest and retired
     std::string requestedPath;                      ///< the path the instance follows now
+    std::shared_ptr<const void> requestedDetail;    ///< what a kind asks of the path besides its name, if anything
     std::atomic<std::uint64_t> requests{0};         ///< changes of requestedPath so far
     std::atomic<std::uint64_t> settledRequests{0};  ///< the last request whose outcome is known
     std::condition_variable settled;                ///< signalled when settledRequests moves
@@ -39,6 +43,7 @@ struct FollowedPath {
     std::atomic<bool> fresh{false};                 ///< newest holds a result not taken yet
     std::shared_ptr<void> retired;                  ///< a result the instance is done with, to free on the thread
     std::string servedPath;                         ///< the path of the running serve; its thread only
+    std::shared_ptr<const void> servedDetail;       ///< its detail; its thread only
     std::uint64_t servedRequests = 0;               ///< the request served last; its thread only
 };
 
@@ -118,8 +123,9 @@ public:
     FollowLink& operator=(const FollowLink&) = delete;
 
     /// Follows `hostPath` from now on; the same path again does nothing, and an empty one
-    /// drops a result not taken yet. Touches no file.
-    void follow(const std::string& hostPath);
+    /// drops a result not taken yet. Touches no file. A kind whose serves need more than
+    /// the path passes it as `detail`, which the thread reads as `servedDetail`.
+    void follow(const std::string& hostPath, std::shared_ptr<const void> detail = nullptr);
     /// The result made since the last call, else null. A result being handed over at this
     /// moment is taken by a later call.
     std::shared_ptr<void> take();

@@ -25,6 +25,9 @@ std::shared_ptr<NamesList> listOf(std::vector<std::u32string> names)
     for (const std::u32string& name : names)
         list->uppercased.push_back(text::toUpper(name));
     list->names = std::move(names);
+    // Worked out here, on the watcher's thread, so that the frame taking the list need not.
+    list->letters = text::nameLetters(list->names);
+    list->uppercasedLetters = text::nameLetters(list->uppercased);
     return list;
 }
 

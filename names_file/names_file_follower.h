@@ -4,6 +4,7 @@
 // watcher's thread (or a test's); nothing here is shared between threads.
 
 #include "host_file/regular_file.h"
+#include "text/name_letters.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ namespace namesfile {
 struct NamesList {
     std::vector<std::u32string> names;        ///< the names as written
     std::vector<std::u32string> uppercased;   ///< the same names upper-cased
+    std::shared_ptr<const text::NameLetters> letters;            ///< what `names` asks of a face beyond ASCII, or null
+    std::shared_ptr<const text::NameLetters> uppercasedLetters;  ///< the same for `uppercased`
 };
 
 /// What one check found.

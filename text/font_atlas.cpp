@@ -54,6 +54,57 @@ bool FontAtlas::create(const fonts::FontFace& face, const AtlasPixels& pixels, b
     return true;
 }
 
+bool FontAtlas::create(const fonts::FontFace& face, const AtlasPixels& pixels, const std::vector<AtlasPage>& pages)
+{
+    release();
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max(pixels.width, 0)) * 4;
+    if (pixels.rgba == nullptr || pixels.width <= 0 || pixels.height <= 0 || face.atlasWidth != pixels.width ||
+        face.atlasHeight != pixels.height + pageRows(pages) ||
+        pixels.rgba->size() < rowBytes * static_cast<std::size_t>(pixels.height))
+        return false;
+    gl::Texture atlasTexture;
+    // No row is left undefined: the image and the pages cover them all.
+    bool created = atlasTexture.create(face.atlasWidth, face.atlasHeight, GL_RGBA8, GL_LINEAR, GL_CLAMP_TO_EDGE,
+                                       nullptr, GL_RGBA, GL_UNSIGNED_BYTE, false);
+    created = created && atlasTexture.update(0, 0, pixels.width, pixels.height, pixels.rgba->data(), GL_RGBA,
+                                             GL_UNSIGNED_BYTE);
+    for (const AtlasPage& page : pages) {
+        created = created && page.rgba != nullptr && page.rgba->size() >= rowBytes * static_cast<std::size_t>(page.rows) &&
+                  atlasTexture.update(0, page.firstRow, pixels.width, page.rows, page.rgba->data(), GL_RGBA,
+                                      GL_UNSIGNED_BYTE);
+    }
+    if (!created) {
+        atlasTexture.release();
+        return false;
+    }
+    texture = atlasTexture.id;
+    adoptFace(face, face.atlasWidth, face.atlasHeight);
+    return true;
+}
+
+bool FontAtlas::updatePages(const fonts::FontFace& face, const std::vector<AtlasPage>& pages,
+                            const std::vector<AtlasPage>& uploaded)
+{
+    if (texture == 0 || face.atlasWidth != width || face.atlasHeight != height)
+        return false;
+    gl::Texture atlasTexture;
+    atlasTexture.id = texture;
+    atlasTexture.width = width;
+    atlasTexture.height = height;
+    atlasTexture.internalFormat = GL_RGBA8;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    bool updated = true;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const AtlasPage& page = pages[i];
+        if (i < uploaded.size() && uploaded[i].rgba == page.rgba && uploaded[i].firstRow == page.firstRow)
+            continue;
+        updated = updated && page.rgba != nullptr && page.rgba->size() >= rowBytes * static_cast<std::size_t>(page.rows) &&
+                  atlasTexture.update(0, page.firstRow, width, page.rows, page.rgba->data(), GL_RGBA, GL_UNSIGNED_BYTE);
+    }
+    adoptFace(face, width, height);
+    return updated;
+}
+
 void FontAtlas::release()
 {
     if (texture != 0) {
@@ -86,17 +137,22 @@ void FontAtlas::adoptFace(const fonts::FontFace& face, int32_t atlasWidth, int32
         fallback = scanForCodepoint(glyphs, glyphCount, questionMarkCodepoint);
 }
 
-const fonts::GlyphRecord* FontAtlas::findGlyph(uint32_t codepoint) const
+const fonts::GlyphRecord* findGlyphIn(const fonts::GlyphRecord* glyphs, int32_t glyphCount, uint32_t codepoint)
 {
     if (glyphs == nullptr)
         return nullptr;
-    // Every embedded table starts with U+0020..U+007E in order, so ASCII is one index.
+    // Every table starts with U+0020..U+007E in order, so ASCII is one index.
     if (codepoint >= 32 && codepoint <= 126) {
         const int32_t entry = static_cast<int32_t>(codepoint - 32);
         if (entry < glyphCount && glyphs[entry].codepoint == codepoint)
             return &glyphs[entry];
     }
     return scanForCodepoint(glyphs, glyphCount, codepoint);
+}
+
+const fonts::GlyphRecord* FontAtlas::findGlyph(uint32_t codepoint) const
+{
+    return findGlyphIn(glyphs, glyphCount, codepoint);
 }
 
 float FontAtlas::kerningAdjustment(uint32_t first, uint32_t second) const

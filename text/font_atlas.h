@@ -12,6 +12,9 @@
 
 namespace text {
 
+/// The glyph of a code point in a face's table, or null when the table lacks it.
+const fonts::GlyphRecord* findGlyphIn(const fonts::GlyphRecord* glyphs, int32_t glyphCount, uint32_t codepoint);
+
 /// Run-time form of one FontFace. Owns only its texture; the tables stay
 /// with the constant face. Destruction makes no GL call: release first.
 struct FontAtlas {
@@ -40,6 +43,18 @@ struct FontAtlas {
     /// time): `pixels` is uploaded as it stands, bottom row first, and must
     /// hold width × height RGBA texels. The tables stay with `face`.
     bool create(const fonts::FontFace& face, const AtlasPixels& pixels, bool mipmaps = true);
+
+    /// The same for a face grown at run time: its decoded atlas from the bottom
+    /// row and the pages of letters made for it above, in one texture as tall
+    /// as the record's atlas (every row of which they cover). Level 0 only.
+    bool create(const fonts::FontFace& face, const AtlasPixels& pixels, const std::vector<AtlasPage>& pages);
+
+    /// Uploads the pages of `pages` whose pixels are not those of the page at the
+    /// same place in `uploaded` (the pages this texture holds), and takes the
+    /// tables of `face`, whose atlas must be as tall as the texture. True when
+    /// every upload went through; the caller regenerates mipmaps it uses.
+    bool updatePages(const fonts::FontFace& face, const std::vector<AtlasPage>& pages,
+                     const std::vector<AtlasPage>& uploaded);
 
     /// Deletes the texture if any; every other field keeps its value.
     void release();

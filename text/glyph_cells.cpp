@@ -15,21 +15,38 @@ uint8_t median3(uint8_t a, uint8_t b, uint8_t c)
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
+/// Rows of the atlas the cells cover: the decoded image and its pages.
+int32_t atlasRows(const GlyphCells& cells)
+{
+    return cells.pixels.height + pageRows(cells.pages);
+}
+
+/// Atlas row `y`, from the decoded image or the page that holds it.
+const unsigned char* atlasRow(const GlyphCells& cells, int32_t y)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(cells.pixels.width) * channels;
+    if (y < cells.pixels.height)
+        return cells.pixels.rgba->data() + static_cast<std::size_t>(y) * rowBytes;
+    for (const AtlasPage& page : cells.pages) {
+        if (y >= page.firstRow && y < page.firstRow + page.rows)
+            return page.rgba->data() + static_cast<std::size_t>(y - page.firstRow) * rowBytes;
+    }
+    return cells.clearRow.data();
+}
+
 /// Fills the cells of one glyph from the atlas: per texel, the bounds over
 /// it and its neighbours, clamped to the atlas edge as the sampler clamps.
 void fillGlyph(GlyphCells& cells, const fonts::GlyphRecord& glyph, const GlyphCellGrid& grid)
 {
-    const AtlasPixels& pixels = cells.pixels;
-    const unsigned char* rgba = pixels.rgba->data();
-    const int32_t lastColumn = pixels.width - 1;
-    const int32_t lastRow = pixels.height - 1;
+    const int32_t lastColumn = cells.pixels.width - 1;
+    const int32_t lastRow = atlasRows(cells) - 1;
     const std::size_t rowBounds = static_cast<std::size_t>(grid.columns) * boundBytes;
     uint8_t* scratch = cells.scratch.data();
 
     // Across: each texel of the rows from one below the box to one above it.
     for (int32_t r = 0; r < grid.rows + 2; ++r) {
         const int32_t y = std::clamp(glyph.atlasBottom - 1 + r, 0, lastRow);
-        const unsigned char* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) * channels;
+        const unsigned char* row = atlasRow(cells, y);
         uint8_t* out = scratch + static_cast<std::size_t>(r) * rowBounds;
         for (int32_t c = 0; c < grid.columns; ++c) {
             const int32_t x = glyph.atlasLeft + c;
@@ -65,17 +82,26 @@ void fillGlyph(GlyphCells& cells, const fonts::GlyphRecord& glyph, const GlyphCe
 
 } // namespace
 
-void prepareGlyphCells(const fonts::FontFace& face, const AtlasPixels& pixels, GlyphCells& out)
+void prepareGlyphCells(const fonts::FontFace& face, const AtlasPixels& pixels, GlyphCells& out,
+                       const std::vector<AtlasPage>& pages)
 {
     const int32_t count = face.glyphs != nullptr ? std::max(face.glyphCount, 0) : 0;
     out.records = face.glyphs;
     out.pixels = pixels;
+    out.pages = pages;
     out.glyphs.assign(static_cast<std::size_t>(count), GlyphCellGrid{});
     std::size_t total = 0;
     std::size_t largestScratch = 0;
-    const bool havePixels = pixels.rgba && pixels.width > 0 && pixels.height > 0 &&
-                            pixels.rgba->size() >= static_cast<std::size_t>(pixels.width) *
-                                                       static_cast<std::size_t>(pixels.height) * channels;
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max(pixels.width, 0)) * channels;
+    bool havePixels = pixels.rgba && pixels.width > 0 && pixels.height > 0 &&
+                      pixels.rgba->size() >= rowBytes * static_cast<std::size_t>(pixels.height);
+    int32_t nextRow = pixels.height;
+    for (const AtlasPage& page : pages) {
+        havePixels = havePixels && page.firstRow == nextRow && page.rows > 0 && page.rgba &&
+                     page.rgba->size() >= rowBytes * static_cast<std::size_t>(page.rows);
+        nextRow = page.firstRow + page.rows;
+    }
+    out.clearRow.assign(rowBytes, 0);
     for (int32_t i = 0; i < count && havePixels; ++i) {
         const fonts::GlyphRecord& glyph = face.glyphs[i];
         const int32_t columns = glyph.atlasRight - glyph.atlasLeft;

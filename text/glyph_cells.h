@@ -39,12 +39,16 @@ struct GlyphCells {
     std::unique_ptr<std::atomic<bool>[]> filled;      ///< per glyph: its cells hold their values
     const fonts::GlyphRecord* records = nullptr;             ///< the face's glyph table
     AtlasPixels pixels;                               ///< the decoded atlas, shared with the face cache
+    std::vector<AtlasPage> pages;                     ///< rows made at run time above it, if any
+    std::vector<unsigned char> clearRow;              ///< one row of clear texels, for rows no page holds
     std::mutex fillMutex;                             ///< one glyph is filled at a time
     std::vector<uint8_t> scratch;                     ///< per-channel bounds of one box's rows while filling
 };
 
-/// Sets up the cells of `face` over its decoded atlas, none filled yet.
-void prepareGlyphCells(const fonts::FontFace& face, const AtlasPixels& pixels, GlyphCells& out);
+/// Sets up the cells of `face` over its decoded atlas and the pages above it
+/// (the face record's atlas height counts both), none filled yet.
+void prepareGlyphCells(const fonts::FontFace& face, const AtlasPixels& pixels, GlyphCells& out,
+                       const std::vector<AtlasPage>& pages = {});
 
 /// The grid of glyph `index` of the face, its cells filled first if they are
 /// not yet; null for an index outside the table or a glyph without a box.

@@ -25,6 +25,14 @@ FaceMetrics readFaceMetrics(const OpenedFont& font)
     return m;
 }
 
+int32_t pairKerningUnits(OpenedFont& font, char32_t first, char32_t second, std::vector<ShapedGlyph>& scratch)
+{
+    const char32_t run[2] = {first, second};
+    shapeRun(font, run, 2, scratch);
+    if (scratch.size() != 2) return 0;
+    return scratch[0].xAdvance - glyphAdvance(font, scratch[0].glyph);
+}
+
 std::vector<fonts::KerningPair> readPairKerning(OpenedFont& font, const std::vector<KernedCharacter>& characters,
                                                const std::atomic<bool>* stop)
 {
@@ -38,10 +46,7 @@ std::vector<fonts::KerningPair> readPairKerning(OpenedFont& font, const std::vec
         // Every left character costs one row of shaping, a fraction of a glyph field.
         if (stop != nullptr && stop->load()) break;
         for (const KernedCharacter& b : sorted) {
-            const char32_t run[2] = {a.kernsAs, b.kernsAs};
-            shapeRun(font, run, 2, shaped);
-            if (shaped.size() != 2) continue;
-            const int32_t change = shaped[0].xAdvance - glyphAdvance(font, shaped[0].glyph);
+            const int32_t change = pairKerningUnits(font, a.kernsAs, b.kernsAs, shaped);
             if (change == 0) continue;
             pairs.push_back({int32_t(a.character), int32_t(b.character), static_cast<float>(change / upem)});
         }

@@ -5,6 +5,7 @@
 // date with the format.
 
 #include "facegen/font/opened_font.h"
+#include "facegen/font/shaping.h"
 #include "fonts/font_face.h"
 
 #include <atomic>
@@ -29,6 +30,11 @@ struct KernedCharacter {
     char32_t character;  ///< the face's character
     char32_t kernsAs;    ///< the character shaped in its place
 };
+
+/// The kerning of two characters shaped on their own, left to right, with
+/// ligatures and contextual alternates off: the change of the first glyph's
+/// advance, font units; 0 when the pair has none.
+int32_t pairKerningUnits(OpenedFont& font, char32_t first, char32_t second, std::vector<ShapedGlyph>& scratch);
 
 /// Kerning of every ordered pair of `characters` (each pair of their
 /// `kernsAs` shaped on its own, left to right, ligatures and contextual
