@@ -152,10 +152,13 @@ int run(const render::RenderOptions& options)
     }
     // The plug-in reads its fixed frame step once, when its first frame runs.
     render::setProcessEnvironment("FXQOR_FIXED_DT", formatStep(options.framesPerSecond));
-    // An offline renderer may wait: the frame that sees a font file waits for its face, so
-    // that the face shows from the first frame rendered (unless the caller says otherwise).
+    // An offline renderer may wait: the frame that sees a font file waits for its face, and
+    // the frame that asks for letters beyond a face's atlas for them, so that both show from
+    // the first frame rendered (unless the caller says otherwise).
     if (std::getenv("FXQOR_WAIT_FOR_FONT_FILES") == nullptr)
         render::setProcessEnvironment("FXQOR_WAIT_FOR_FONT_FILES", "1");
+    if (std::getenv("FXQOR_WAIT_FOR_LETTERS") == nullptr)
+        render::setProcessEnvironment("FXQOR_WAIT_FOR_LETTERS", "1");
     const std::string modulePath = options.modulePath.empty() ? render::defaultModulePath() : options.modulePath;
 
     host::PluginHost plugin;
