@@ -121,8 +121,10 @@ void Lettora::takeGrownFace(std::shared_ptr<const lettermaker::GrownFace> grown)
                                 grown->record.atlasHeight == font.height;
         bool uploaded = false;
         if (samePlaces) {
-            uploaded = font.updatePages(grown->record, grown->pages, before->pages);
-            atlasHasMipmaps = false;
+            int changed = 0;
+            uploaded = font.updatePages(grown->record, grown->pages, before->pages, changed);
+            if (changed > 0)
+                atlasHasMipmaps = false;
         } else {
             uploaded = font.create(grown->record, grown->basePixels, grown->pages);
             atlasMipmapped = false;

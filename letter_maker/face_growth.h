@@ -51,7 +51,7 @@ private:
 };
 
 /// Names remembered as reported, at most.
-constexpr std::size_t reportedNamesRemembered = 4096;
+constexpr std::size_t reportedNamesRemembered = 512;
 
 /// Takes a grown face as it is now; `final` once nothing is pending.
 using HandOver = std::function<void(std::shared_ptr<const GrownFace> face, bool final)>;

@@ -83,8 +83,9 @@ bool FontAtlas::create(const fonts::FontFace& face, const AtlasPixels& pixels, c
 }
 
 bool FontAtlas::updatePages(const fonts::FontFace& face, const std::vector<AtlasPage>& pages,
-                            const std::vector<AtlasPage>& uploaded)
+                            const std::vector<AtlasPage>& uploaded, int& changed)
 {
+    changed = 0;
     if (texture == 0 || face.atlasWidth != width || face.atlasHeight != height)
         return false;
     gl::Texture atlasTexture;
@@ -98,6 +99,7 @@ bool FontAtlas::updatePages(const fonts::FontFace& face, const std::vector<Atlas
         const AtlasPage& page = pages[i];
         if (i < uploaded.size() && uploaded[i].rgba == page.rgba && uploaded[i].firstRow == page.firstRow)
             continue;
+        ++changed;
         updated = updated && page.rgba != nullptr && page.rgba->size() >= rowBytes * static_cast<std::size_t>(page.rows) &&
                   atlasTexture.update(0, page.firstRow, width, page.rows, page.rgba->data(), GL_RGBA, GL_UNSIGNED_BYTE);
     }

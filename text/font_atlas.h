@@ -52,9 +52,10 @@ struct FontAtlas {
     /// Uploads the pages of `pages` whose pixels are not those of the page at the
     /// same place in `uploaded` (the pages this texture holds), and takes the
     /// tables of `face`, whose atlas must be as tall as the texture. True when
-    /// every upload went through; the caller regenerates mipmaps it uses.
+    /// every upload went through; `changed` counts the pages uploaded (the caller
+    /// regenerates mipmaps it uses when it is not 0).
     bool updatePages(const fonts::FontFace& face, const std::vector<AtlasPage>& pages,
-                     const std::vector<AtlasPage>& uploaded);
+                     const std::vector<AtlasPage>& uploaded, int& changed);
 
     /// Deletes the texture if any; every other field keeps its value.
     void release();

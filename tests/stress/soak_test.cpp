@@ -25,6 +25,7 @@ namespace {
 
 const bool fixedStep = [] {
     setenv("FXQOR_FIXED_DT", "0.02", 1);
+    setenv("FXQOR_WAIT_FOR_LETTERS", "1", 1);
     return true;
 }();
 
@@ -91,6 +92,10 @@ TEST_F(Soak, TenThousandFramesStayFlat)
         if (frame % 30 == 0)
             set("Mix", (frame / 30) % 3 == 0 ? "0.6" : "1");
         ASSERT_TRUE(host.processFrame(error)) << error << " at frame " << frame;
+        // The host keeps every line the module logs (the names with letters no face has
+        // get one each); that is this host's memory, not the module's.
+        if (frame % 10 == 9)
+            host::clearPluginLogLines();
         // Each sample is the lowest of three readings on consecutive frames: the
         // driver's passing work once held 8 MiB at a sampling frame and let go
         // of it on the next, while a leak stays in all three readings.
