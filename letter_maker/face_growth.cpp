@@ -49,8 +49,8 @@ bool ReportedNames::firstTime(const std::string& face, const std::u32string& nam
     return true;
 }
 
-FaceGrowth::FaceGrowth(FaceChoice face, ReportedNames& reported)
-    : face_(std::move(face)), base_(face_.record()), reported_(reported)
+FaceGrowth::FaceGrowth(FaceChoice face, ReportedNames& reported, int32_t maxRows)
+    : face_(std::move(face)), base_(face_.record()), reported_(reported), maxRows_(maxRows)
 {
     for (int32_t i = 0; i < base_.glyphCount; ++i)
         baseCharacters_.push_back(char32_t(base_.glyphs[i].codepoint));
@@ -98,7 +98,7 @@ void FaceGrowth::startOver()
     kerning_.clear();
     kerned_.clear();
     capReported_ = false;
-    shelves_ = std::make_unique<PageShelves>(basePixels_.width, basePixels_.height, maxGrownAtlasRows);
+    shelves_ = std::make_unique<PageShelves>(basePixels_.width, basePixels_.height, maxRows_);
 }
 
 bool FaceGrowth::learn(const text::NameLetters& names, const std::atomic<bool>& stop, std::size_t& overCap)
@@ -123,7 +123,7 @@ bool FaceGrowth::learn(const text::NameLetters& names, const std::atomic<bool>& 
             }
             ShelfPlace place;
             if (!shelves_->place(letter.box.frame.width, letter.box.frame.height, place)) {
-                known_[c] = State::missing;
+                known_[c] = State::noRoom;
                 ++overCap;
                 continue;
             }
@@ -240,7 +240,7 @@ void FaceGrowth::reportMissing(const text::NameLetters& names, std::size_t overC
     if (overCap > 0 && !capReported_) {
         capReported_ = true;
         gl::reportDiagnostic("[QorFX] the atlas of the face \"" + faceName + "\" is full (" +
-                             std::to_string(maxGrownAtlasRows) + " rows): " + std::to_string(overCap) +
+                             std::to_string(maxRows_) + " rows): " + std::to_string(overCap) +
                              " letters the names need show as \"?\"\n");
     }
 }
@@ -303,7 +303,7 @@ std::shared_ptr<const GrownFace> FaceGrowth::snapshot()
         grown->pending.push_back(each.letter.codepoint);
     std::sort(grown->pending.begin(), grown->pending.end());
     for (const auto& entry : known_) {
-        if (entry.second == State::missing)
+        if (entry.second == State::missing || entry.second == State::noRoom)
             grown->missing.push_back(entry.first);
     }
     std::sort(grown->missing.begin(), grown->missing.end());

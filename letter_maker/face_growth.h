@@ -60,8 +60,9 @@ using HandOver = std::function<void(std::shared_ptr<const GrownFace> face, bool 
 class FaceGrowth {
 public:
     /// Starts growing `face` (opening its font happens on the first call of grow);
-    /// missing letters are logged once per name as `reported` remembers them.
-    FaceGrowth(FaceChoice face, ReportedNames& reported);
+    /// missing letters are logged once per name as `reported` remembers them. The
+    /// atlas with its pages stays within `maxRows`.
+    FaceGrowth(FaceChoice face, ReportedNames& reported, int32_t maxRows = maxGrownAtlasRows);
     ~FaceGrowth();
     FaceGrowth(const FaceGrowth&) = delete;
     FaceGrowth& operator=(const FaceGrowth&) = delete;
@@ -80,7 +81,12 @@ public:
 
 private:
     /// What is known of a character the face's own table lacks.
-    enum class State { made, pending, missing };
+    enum class State {
+        made,      ///< in the pages (or drawing nothing)
+        pending,   ///< placed, its field not made yet
+        missing,   ///< no font of the face has it
+        noRoom,    ///< the pages are full
+    };
 
     /// A letter read and placed, its field not made yet.
     struct Pending {
@@ -125,6 +131,7 @@ private:
     std::vector<fonts::KerningPair> kerning_;           ///< pairs with a made letter, ascending
     std::unordered_set<uint64_t> kerned_;               ///< pairs already read
     ReportedNames& reported_;                           ///< names whose missing letters were logged
+    const int32_t maxRows_;                             ///< the atlas's rows with its pages, at most
     bool capReported_ = false;                          ///< the full atlas was logged in this generation
 };
 
