@@ -1,6 +1,7 @@
 #include "tests/support/harfbuzz_tools.h"
 
 #include "run_process.h"
+#include "text/unicode.h"
 
 #include <cstdlib>
 
@@ -67,25 +68,7 @@ bool drawWithHbView(const std::string& fontPath, const std::string& utf8, int pi
 
 std::string utf8Of(const std::u32string& text)
 {
-    std::string bytes;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            bytes += char(c);
-        } else if (c < 0x800) {
-            bytes += char(0xC0 | (c >> 6));
-            bytes += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += char(0xE0 | (c >> 12));
-            bytes += char(0x80 | ((c >> 6) & 0x3F));
-            bytes += char(0x80 | (c & 0x3F));
-        } else {
-            bytes += char(0xF0 | (c >> 18));
-            bytes += char(0x80 | ((c >> 12) & 0x3F));
-            bytes += char(0x80 | ((c >> 6) & 0x3F));
-            bytes += char(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
+    return text::encodeUtf8(text);
 }
 
 } // namespace hbtools

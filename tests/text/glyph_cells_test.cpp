@@ -137,6 +137,49 @@ TEST(GlyphCells, SetUpOncePerFaceAndFilledOnceWhateverTheThreads)
     EXPECT_FALSE(seen[0].empty());
 }
 
+// A face grown at run time keeps rows in pages above its own atlas: the cells
+// read each row from wherever it is, so an atlas cut into an image and pages
+// gives every glyph, across the cuts too, the cells of the whole atlas.
+TEST(GlyphCells, AnAtlasInPagesGivesTheCellsOfTheWholeAtlas)
+{
+    const fonts::FontFace& face = fonts::fontFace(5);
+    if (face.glyphCount == 0)
+        GTEST_SKIP() << "font data not built in";
+    text::AtlasPixels whole;
+    ASSERT_TRUE(text::acquireAtlasPixels(face, whole));
+    const std::size_t rowBytes = static_cast<std::size_t>(whole.width) * 4;
+    auto rowsOf = [&](int32_t first, int32_t rows) {
+        const unsigned char* from = whole.rgba->data() + static_cast<std::size_t>(first) * rowBytes;
+        return std::make_shared<const std::vector<unsigned char>>(from, from + static_cast<std::size_t>(rows) * rowBytes);
+    };
+    // Cuts through glyph boxes, a page of one row among them.
+    const int32_t cuts[] = {0, whole.height / 2, whole.height / 2 + 1, whole.height * 3 / 4, whole.height};
+    text::AtlasPixels image{rowsOf(0, cuts[1]), whole.width, cuts[1]};
+    std::vector<text::AtlasPage> pages;
+    for (int i = 1; i + 1 < 5; ++i)
+        pages.push_back(text::AtlasPage{cuts[i], cuts[i + 1] - cuts[i], rowsOf(cuts[i], cuts[i + 1] - cuts[i])});
+    text::GlyphCells paged;
+    text::prepareGlyphCells(face, image, paged, pages);
+    text::GlyphCells reference;
+    text::prepareGlyphCells(face, whole, reference);
+    int compared = 0;
+    for (int32_t index = 0; index < face.glyphCount; ++index) {
+        const text::GlyphCellGrid* a = text::glyphCellsOf(paged, index);
+        const text::GlyphCellGrid* b = text::glyphCellsOf(reference, index);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (a == nullptr)
+            continue;
+        const std::size_t count = static_cast<std::size_t>(a->columns) * static_cast<std::size_t>(a->rows);
+        ASSERT_EQ(a->firstCell, b->firstCell);
+        EXPECT_TRUE(std::equal(paged.highest.get() + a->firstCell, paged.highest.get() + a->firstCell + count,
+                               reference.highest.get() + b->firstCell)) << "glyph " << index;
+        EXPECT_TRUE(std::equal(paged.lowest.get() + a->firstCell, paged.lowest.get() + a->firstCell + count,
+                               reference.lowest.get() + b->firstCell)) << "glyph " << index;
+        ++compared;
+    }
+    EXPECT_GT(compared, 200);
+}
+
 // A face whose atlas cannot be decoded has no cells.
 TEST(GlyphCells, UndecodableAtlasHasNone)
 {

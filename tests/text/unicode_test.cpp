@@ -285,3 +285,36 @@ TEST(ToUpper, IsIdempotentOnEveryCodepoint)
 }
 
 } // namespace
+
+namespace {
+
+struct EncodeCase {
+    std::u32string text;
+    std::string utf8;
+};
+
+const EncodeCase encodeCases[] = {
+    {U"", ""},
+    {U"ANNA", "ANNA"},
+    {U"Łukasz Dvořák", "\xC5\x81ukasz Dvo\xC5\x99\xC3\xA1k"},
+    {U"Женя", "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F"},
+    {U"王小明", "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E"},
+    {U"😀", "\xF0\x9F\x98\x80"},
+    {std::u32string{0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}, "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+    // No Unicode scalar: a surrogate and a value past U+10FFFF.
+    {std::u32string{U'A', 0xD800, 0x110000}, "A\xEF\xBF\xBD\xEF\xBF\xBD"},
+};
+
+class EncodeUtf8 : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeUtf8, GivesTheBytesAndDecodesBack)
+{
+    EXPECT_EQ(text::encodeUtf8(GetParam().text), GetParam().utf8);
+    if (GetParam().text.find(0xD800) == std::u32string::npos) {
+        EXPECT_EQ(text::decodeUtf8(GetParam().utf8), GetParam().text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodeUtf8, ::testing::ValuesIn(encodeCases));
+
+} // namespace
