@@ -17,9 +17,12 @@
 
 namespace {
 
-// Every frame steps 0.05 s, so a transition is seen at ages 0, 0.05, 0.1 and so on.
+// Every frame steps 0.05 s, so a transition is seen at ages 0, 0.05, 0.1 and so on; a
+// frame that asks for letters beyond the atlas waits for them, so that both instances
+// show a name from the same frame.
 const bool fixedStep = [] {
     setenv("FXQOR_FIXED_DT", "0.05", 1);
+    setenv("FXQOR_WAIT_FOR_LETTERS", "1", 1);
     return true;
 }();
 
@@ -219,6 +222,28 @@ TEST_F(ShadingIdentity, EveryFace)
 }
 
 // Large outputs, sparingly: llvmpipe takes a good part of a second per 4K frame.
+// Letters made beyond the atlas sit in pages above it, whose cells the
+// trimmed plan reads as it reads the atlas's own: the same pictures, small
+// (mipmaps of the grown atlas) and large.
+TEST_F(ShadingIdentity, LettersMadeBeyondTheAtlas)
+{
+    for (const Output& size : {Output{160, 90}, Output{960, 540}}) {
+        start(size);
+        setTextBoth(trimmed.controls().names.index,
+                    "\xC5\x81UKASZ DVO\xC5\x98\xC3\x81K|\xC5\x9E\x41H\xC4\xB0N|\xC5\xBB\xC3\x93\xC5\x81\xC4\x86");
+        for (int face : {0, 2, 6, 11})
+            for (int look : {0, 4}) {
+                setBoth(trimmed.controls().font.index, static_cast<float>(face));
+                setBoth(trimmed.controls().look.index, static_cast<float>(look));
+                nextName();
+                compareFrame(std::string(fonts::fontDisplayName(face)) + ", " + lettora::lookTable[look].name + ", " +
+                             std::to_string(size.width) + " wide");
+            }
+        EXPECT_NE(trimmed.loadedGrownFace(), nullptr);
+        stop();
+    }
+}
+
 TEST_F(ShadingIdentity, LargeOutputs)
 {
     struct Case {

@@ -435,6 +435,7 @@ TEST_F(WineRenderTest, DllLetsTheProcessEndWithAnInstanceAlive)
         command.insert(command.end(), arguments.begin(), arguments.end());
         hosttest::EnvironmentChanges changes = environment;
         changes.push_back({"FXQOR_WAIT_FOR_FONT_FILES", exitCase.waitForFaces});
+        changes.push_back({"FXQOR_WAIT_FOR_LETTERS", exitCase.waitForLetters});
         const hosttest::ProcessResult windows = hosttest::runProcess(command, changes, work.string());
         ASSERT_NE(windows.exitCode, 124) << "the process did not end\n" << windows.err;
         EXPECT_EQ(windows.exitCode, 0) << windows.err;

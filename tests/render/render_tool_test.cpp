@@ -405,7 +405,9 @@ TEST_P(RenderToolExitTest, TheProcessEndsWithTheInstanceAlive)
     // A host that quits without removing its instance leaves it unfreed by its own choice;
     // a sanitizer build keeps every other check.
     const hosttest::ProcessResult result = hosttest::runProcess(
-        command, {{"FXQOR_WAIT_FOR_FONT_FILES", exitCase.waitForFaces}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+        command, {{"FXQOR_WAIT_FOR_FONT_FILES", exitCase.waitForFaces},
+                  {"FXQOR_WAIT_FOR_LETTERS", exitCase.waitForLetters},
+                  {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_NE(result.exitCode, 124) << exitCase.what << ": the process did not end\n" << result.err;
     EXPECT_EQ(result.exitCode, 0) << exitCase.what << "\n" << result.err;
     EXPECT_EQ(result.err.find("made in") != std::string::npos, exitCase.faceMade) << exitCase.what << "\n" << result.err;
