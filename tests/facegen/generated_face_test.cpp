@@ -268,8 +268,10 @@ TEST(GeneratedFace, AFontWhoseGlyphsOutgrowOneAtlasIsRefusedBeforeAnyField)
     const OutgrownCase cases[] = {
         {"ten times the atlas scale", dejaVuBytes(), 640},
         {"units per em of 128 (a fuzzer's find)", facegen_test::withUnitsPerEm(dejaVuBytes(), 128), 64},
+        {"the fuzzer's mutated font itself", facegen_test::readFile(facegen_test::slowGlyphSeedPath()), 64},
     };
     for (const OutgrownCase& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.what << ": the font could not be read";
         facegen::FaceScale scale;
         scale.emTexels = c.emTexels;
         FaceBuildProgress progress;

@@ -6,6 +6,7 @@
 #include "facegen/font/glyph_outlines.h"
 #include "tests/facegen/dejavu_face.h"
 #include "tests/facegen/shape_fixtures.h"
+#include "tests/facegen/test_fonts.h"
 #include "tests/facegen/tiny_truetype.h"
 #include "tests/support/font_table_edits.h"
 
@@ -141,22 +142,40 @@ TEST_P(FieldRefusals, AreRefusedBeforeAnyWork)
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldRefusals, testing::ValuesIn(fieldRefusals));
 
-// A fuzzer made DejaVu Sans's units per em 128: each glyph's box grew to
-// several hundred texels a side and its field to seconds under the
-// sanitizers. Each is now refused before its field, for its work.
-TEST(FieldRefusals, TheGlyphsOfAFontWithTinyUnitsPerEm)
+/// A font whose glyphs a fuzzer made far larger than a glyph of the atlas.
+struct OutgrownFont {
+    const char* what;
+    std::vector<unsigned char> bytes;
+};
+
+// A fuzzer made DejaVu Sans's units per em 128 and mutated its outlines: each
+// glyph's box grew to several hundred texels a side and its field to seconds
+// under the sanitizers. Each glyph that can be read is now refused before its
+// field, for its work; none is made.
+TEST(FieldRefusals, TheGlyphsOfFontsWithTinyUnitsPerEm)
 {
-    const std::vector<unsigned char> bytes = withUnitsPerEm(dejaVuBytes(), 128);
-    std::string error;
-    const std::unique_ptr<OpenedFont> font = OpenedFont::open(bytes.data(), bytes.size(), error);
-    ASSERT_NE(font, nullptr) << error;
-    for (const char32_t c : {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'}) {
-        GlyphOutline outline;
-        ASSERT_EQ(readGlyphOutline(*font, c, outline, error), GlyphReadResult::read) << error;
-        GlyphField glyph;
-        EXPECT_FALSE(makeGlyphField(outline.shape, unitsPerEm(*font), FaceScale{}, glyph, error)) << uint32_t(c);
-        EXPECT_NE(error.find("too much work"), std::string::npos) << error;
-        EXPECT_TRUE(glyph.rgba.empty());
+    const OutgrownFont fonts[] = {
+        {"DejaVu Sans at 128 units per em", withUnitsPerEm(dejaVuBytes(), 128)},
+        {"the fuzzer's mutated DejaVu Sans (a fuzz seed)", readFile(slowGlyphSeedPath())},
+    };
+    for (const OutgrownFont& f : fonts) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.bytes.empty()) << "the font could not be read";
+        std::string error;
+        const std::unique_ptr<OpenedFont> font = OpenedFont::open(f.bytes.data(), f.bytes.size(), error);
+        ASSERT_NE(font, nullptr) << error;
+        int refused = 0;
+        for (const char32_t c : {U'A', U'g', U'&', U'8', U'\u00E9', U'\u20AC'}) {
+            GlyphOutline outline;
+            if (readGlyphOutline(*font, c, outline, error) != GlyphReadResult::read || outline.shape.contours.empty())
+                continue;
+            GlyphField glyph;
+            EXPECT_FALSE(makeGlyphField(outline.shape, unitsPerEm(*font), FaceScale{}, glyph, error)) << uint32_t(c);
+            EXPECT_NE(error.find("too much work"), std::string::npos) << uint32_t(c) << ": " << error;
+            EXPECT_TRUE(glyph.rgba.empty());
+            ++refused;
+        }
+        EXPECT_GT(refused, 0) << "no glyph was read, so none was tried";
     }
 }
 

@@ -1,8 +1,10 @@
 // FreeType and HarfBuzz as this build links them, through lettora-font-probe:
 // both libraries read the same face from the same bytes (units per em, glyph
 // count, character map, advances), outlines are there for TrueType and CFF
-// alike, GPOS kerning moves glyphs when shaping, and a damaged file is refused.
+// alike, GPOS kerning moves glyphs when shaping, and a damaged file or one past
+// the module's size cap is refused.
 
+#include "facegen/font/font_limits.h"
 #include "run_process.h"
 #include "tests/support/debian_fonts.h"
 
@@ -10,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,6 +107,39 @@ TEST(FontProbe, RefusesATruncatedFont)
     const std::vector<Words> lines = probeLines(probe.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()[0], "error") << probe.out;
+}
+
+/// A real font padded with zeros to a size around the module's cap: the tables
+/// stay where they are, so only the size decides whether the probe reads it.
+struct PaddedCase {
+    const char* what;
+    std::uintmax_t bytes;  ///< the padded file's size
+    int exitCode;          ///< what the probe must end with
+};
+
+const PaddedCase paddedCases[] = {
+    {"exactly the cap", facegen::maxFontBytes, 0},
+    {"one byte past the cap", facegen::maxFontBytes + 1, 1},
+};
+
+TEST(FontProbe, ReadsFontsUpToTheModulesCapAndNoLarger)
+{
+    // The probe stands for the module in the tests: it must open what the module
+    // opens, not a file the module would refuse.
+    const std::string& source = testfonts::debianFonts().front().path;
+    ASSERT_TRUE(fs::exists(source)) << source << " is missing: run scripts/install-deps.sh";
+    for (const PaddedCase& padded : paddedCases) {
+        SCOPED_TRACE(padded.what);
+        const fs::path file = fs::path(FONT_PROBE_TEST_WORK_DIR) / ("padded-" + std::to_string(getpid()) + ".ttf");
+        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+        fs::resize_file(file, padded.bytes);
+        const hosttest::ProcessResult probe = hosttest::runProcess({LETTORA_FONT_PROBE_PATH, file.string()});
+        fs::remove(file);
+        EXPECT_EQ(probe.exitCode, padded.exitCode) << probe.out << probe.err;
+        const std::vector<Words> lines = probeLines(probe.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()[0] == "error", padded.exitCode != 0) << probe.out;
+    }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "tools/font_probe/probe_input.h"
 
+#include "facegen/facegen.h"
+
 #include <fstream>
 
 namespace fontprobe {
 
-/// Font files above this size are refused, so a wrong argument cannot exhaust memory.
-const std::streamoff kMaxFontBytes = 64 << 20;
+/// The probe reads what the effect would open and no more: a file past the module's own
+/// cap is refused here as it is there, and a wrong argument cannot exhaust memory.
+const std::streamoff kMaxFontBytes = static_cast<std::streamoff>(facegen::maxFontBytes);
 
 std::vector<unsigned char> readFont(const char* path)
 {
