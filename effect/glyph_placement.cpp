@@ -12,7 +12,8 @@ void placeGlyphs(const std::vector<text::GlyphQuad>& quads, const NameFit& fit, 
         float bottom = quad.y0 * fit.sy + fit.offY;
         float top = quad.y1 * fit.sy + fit.offY;
         // The wipe judges the whole fitted glyph, before anything moves it.
-        const float visible = ((left + right) * 0.5f) / width <= transition.wipe ? 1.0f : 0.0f;
+        const float across = ((left + right) * 0.5f) / width;
+        const float visible = (transition.wipeFromRight ? 1.0f - across : across) <= transition.wipe ? 1.0f : 0.0f;
         left = (left - fit.cx) * transition.zoom + fit.cx;
         right = (right - fit.cx) * transition.zoom + fit.cx;
         bottom = (bottom - fit.cy) * transition.zoom + fit.cy;

@@ -59,11 +59,17 @@ std::shared_ptr<const lettermaker::GrownFace> LetterSource::refresh(
     return asking ? link.take() : nullptr;
 }
 
-bool lettersReady(const std::u32string& name, const fonts::GlyphRecord* glyphs, int32_t glyphCount,
-                  const std::u32string& missing, bool moreComing)
+bool nameReady(const std::u32string& name, const fonts::GlyphRecord* glyphs, int32_t glyphCount,
+               const lettermaker::GrownFace* grown, bool moreComing)
 {
     if (!moreComing)
         return true;
+    bool shapes = false;
+    const lettermaker::ShapedLayout* layout = lettermaker::shapedLayoutOf(grown, name, shapes);
+    if (shapes)
+        return layout != nullptr;
+    static const std::u32string none;
+    const std::u32string& missing = grown != nullptr ? grown->missing : none;
     for (char32_t c : name) {
         if (text::inEveryFace(c) || c == 0x00A0)
             continue;

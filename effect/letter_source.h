@@ -36,10 +36,11 @@ private:
     bool asking = false;                     ///< letters are asked for
 };
 
-/// Whether every letter of `name` is drawn as it will stay: printable ASCII, in `glyphs`
-/// (the table the letters are drawn from), listed in `missing` (ascending; drawn as
-/// "?"), or any letter at all when no more are coming.
-bool lettersReady(const std::u32string& name, const fonts::GlyphRecord* glyphs, int32_t glyphCount,
-                  const std::u32string& missing, bool moreComing);
+/// Whether `name` is drawn as it will stay, from `glyphs` (the table the letters are drawn
+/// from) with `grown` (the letters made for that face so far, or null): a name the face
+/// shapes once its layout is made; any other once every letter is printable ASCII, in
+/// the table, or known missing (drawn as "?"); any name when no more letters are coming.
+bool nameReady(const std::u32string& name, const fonts::GlyphRecord* glyphs, int32_t glyphCount,
+               const lettermaker::GrownFace* grown, bool moreComing);
 
 } // namespace lettora

@@ -224,7 +224,11 @@ bool Lettora::prepareLetters(const fx::FrameInfo& frame, const FrameLook& look)
     placing.spacing = value(control.letterSpacing);
     placing.transition = letterTransition(value(control.transition), wall.changeCount(), wall.age());
     placing.nameAge = wall.age();
-    if (!buildNameGlyphs(wall.name(), font, placing, nameScratch, placed)) {
+    bool shaped = false;
+    const lettermaker::ShapedLayout* layout = lettermaker::shapedLayoutOf(loaded.grown.get(), wall.name(), shaped);
+    const bool drawn = layout != nullptr ? buildShapedNameGlyphs(*layout, font, placing, nameScratch, placed)
+                                         : buildNameGlyphs(wall.name(), font, placing, nameScratch, placed);
+    if (!drawn) {
         planner.planWhole(placed);
         return false;
     }

@@ -32,13 +32,11 @@ bool Lettora::wallReadyIn(const lettermaker::FaceChoice& wanted) const
         return true;
     const lettermaker::GrownFace* grown = grownFor(wanted);
     const fonts::FontFace& table = grown != nullptr ? grown->record : wanted.record();
-    static const std::u32string none;
-    const std::u32string& missing = grown != nullptr ? grown->missing : none;
     const bool moreComing = letterSource.moreComing();
     // The wall keeps its name, or takes the schedule's this frame if the new face can draw that.
     const std::u32string& scheduled = names.names[static_cast<size_t>(names.nameIndex)];
-    return lettersReady(wall.name(), table.glyphs, table.glyphCount, missing, moreComing) ||
-           (wall.behind(names) && lettersReady(scheduled, table.glyphs, table.glyphCount, missing, moreComing));
+    return nameReady(wall.name(), table.glyphs, table.glyphCount, grown, moreComing) ||
+           (wall.behind(names) && nameReady(scheduled, table.glyphs, table.glyphCount, grown, moreComing));
 }
 
 bool Lettora::loadFileFace(const fontfile::FileFace& face, const lettermaker::GrownFace* grown)
@@ -167,11 +165,9 @@ void Lettora::selectFont()
 
 void Lettora::showName(const fx::FrameInfo& frame)
 {
-    static const std::u32string none;
-    const bool ready =
-        wall.behind(names) && !namesSource.awaitingFile() &&
-        lettersReady(names.names[static_cast<size_t>(names.nameIndex)], font.glyphs, font.glyphCount,
-                     loaded.grown != nullptr ? loaded.grown->missing : none, letterSource.moreComing());
+    const bool ready = wall.behind(names) && !namesSource.awaitingFile() &&
+                       nameReady(names.names[static_cast<size_t>(names.nameIndex)], font.glyphs, font.glyphCount,
+                                 loaded.grown.get(), letterSource.moreComing());
     wall.follow(names, ready, frame.deltaTime);
 }
 

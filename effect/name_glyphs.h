@@ -7,6 +7,7 @@
 #include "effect/glyph_placement.h"
 #include "effect/name_fit.h"
 #include "effect/transitions.h"
+#include "letter_maker/grown_face.h"
 #include "text/font_atlas.h"
 #include "text/glyph_quad.h"
 
@@ -35,5 +36,15 @@ struct NameGlyphScratch {
 /// with `placed` empty, when the name has no ink to draw in this face.
 bool buildNameGlyphs(const std::u32string& name, const text::FontAtlas& font, const NameGlyphFrame& frame,
                      NameGlyphScratch& scratch, std::vector<PlacedGlyph>& placed);
+
+/// The same for a name the shaper laid out (its glyphs in `font`'s table): "Letter Spacing"
+/// opens only where the layout allows it, a glitch moves whole clusters, and a name that
+/// reads right to left is wiped in from the right.
+bool buildShapedNameGlyphs(const lettermaker::ShapedLayout& layout, const text::FontAtlas& font,
+                           const NameGlyphFrame& frame, NameGlyphScratch& scratch, std::vector<PlacedGlyph>& placed);
+
+/// The glyph quads in em of a shaped name, from the pen start (0, 0), into `quads` (cleared first).
+void layOutShapedName(const lettermaker::ShapedLayout& layout, const text::FontAtlas& font, float spacing,
+                      std::vector<text::GlyphQuad>& quads);
 
 } // namespace lettora

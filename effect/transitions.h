@@ -23,7 +23,8 @@ static_assert(std::size(transitionLabels) == TransitionZoom + 1, "one \"Transiti
 /// What the letter pass applies this frame.
 struct LetterTransition {
     float zoom = 1.0f;     ///< scale of the glyph corners about the frame centre
-    float wipe = 1.0f;     ///< a glyph shows when its centre, as a fraction of the width, is at most this
+    float wipe = 1.0f;     ///< a glyph shows when its centre, as a fraction of the width from where the name starts, is at most this
+    bool wipeFromRight = false;   ///< the name reads right to left: the wipe starts at the right edge
     bool glitch = false;   ///< whether glyphs are shifted sideways
 };
 

@@ -3,6 +3,7 @@
 #include "gl/diagnostics.h"
 #include "host_file/file_problem.h"
 #include "text/face_cache.h"
+#include "text/font_atlas.h"
 #include "text/unicode.h"
 
 #include <algorithm>
@@ -97,60 +98,171 @@ void FaceGrowth::startOver()
     pages_.clear();
     kerning_.clear();
     kerned_.clear();
+    madeIndex_.clear();
+    plans_.clear();
+    unshaped_.clear();
     capReported_ = false;
     shelves_ = std::make_unique<PageShelves>(basePixels_.width, basePixels_.height, maxRows_);
+}
+
+void FaceGrowth::prepareKey(char32_t key, bool glyph, std::size_t& overCap)
+{
+    facegen::PreparedLetter letter;
+    std::string reason;
+    const bool read = basePixels_.rgba != nullptr && openFont() &&
+                      (glyph ? font_->prepareGlyph(uint32_t(key & 0x7FFFFFFFu), letter, reason)
+                             : font_->prepare(key, letter, reason));
+    if (!read) {
+        known_[key] = State::missing;
+        return;
+    }
+    if (!letter.ink) {
+        madeIndex_[key] = base_.glyphCount + int32_t(made_.size());
+        made_.push_back(recordOf(letter, nullptr));
+        known_[key] = State::made;
+        return;
+    }
+    ShelfPlace place;
+    if (!shelves_->place(letter.box.frame.width, letter.box.frame.height, place)) {
+        known_[key] = State::noRoom;
+        ++overCap;
+        return;
+    }
+    while (pages_.size() < shelves_->pages().size()) {
+        Page page;
+        page.span = shelves_->pages()[pages_.size()];
+        page.rgba.assign(std::size_t(basePixels_.width) * std::size_t(page.span.rows) * 4, 0);
+        pages_.push_back(std::move(page));
+    }
+    pending_.push_back(Pending{std::move(letter), place});
+    known_[key] = State::pending;
+}
+
+bool FaceGrowth::planShaping(const text::NameLetters& names, const std::atomic<bool>& stop, std::size_t& overCap)
+{
+    for (const std::u32string& name : names.names) {
+        if (!facegen::needsShaping(name) || plans_.count(name) != 0 || unshaped_.count(name) != 0)
+            continue;
+        if (stop.load())
+            return false;
+        ShapedPlan plan;
+        if (basePixels_.rgba != nullptr && openFont())
+            font_->shape(name, plan.shaped);
+        // A font without any letter of the name is no better shaped: the name is drawn
+        // letter by letter, each as "?", as any name the face cannot draw.
+        const std::vector<facegen::NameGlyph>& glyphs = plan.shaped.glyphs;
+        const bool anyDrawn = std::any_of(glyphs.begin(), glyphs.end(),
+                                          [](const facegen::NameGlyph& g) { return g.glyph != 0; });
+        if (!anyDrawn) {
+            unshaped_.insert(name);
+            continue;
+        }
+        // The letters the font lacks show as "?" where the shaper put its missing glyph,
+        // and are named in the log as any missing letter.
+        for (const facegen::NameGlyph& g : glyphs) {
+            if (g.glyph != 0)
+                continue;
+            uint32_t end = uint32_t(name.size());
+            for (const facegen::NameGlyph& other : glyphs) {
+                if (other.cluster > g.cluster && other.cluster < end)
+                    end = other.cluster;
+            }
+            for (uint32_t i = g.cluster; i < end; ++i) {
+                if (!font_->hasCharacter(name[i]) && known_.count(name[i]) == 0)
+                    known_[name[i]] = State::missing;
+            }
+        }
+        for (const facegen::NameGlyph& g : plan.shaped.glyphs) {
+            const char32_t key = facegen::shapedGlyphKey(g.glyph);
+            if (known_.count(key) == 0)
+                prepareKey(key, true, overCap);
+        }
+        plans_.emplace(name, std::move(plan));
+    }
+    return true;
 }
 
 bool FaceGrowth::learn(const text::NameLetters& names, const std::atomic<bool>& stop, std::size_t& overCap)
 {
     overCap = 0;
+    if (!planShaping(names, stop, overCap))
+        return false;
     for (const std::u32string& name : names.names) {
+        if (plans_.count(name) != 0)
+            continue;
         for (char32_t c : name) {
             if (text::inEveryFace(c) || baseHas(c) || known_.count(c) != 0)
                 continue;
             if (stop.load())
                 return false;
-            facegen::PreparedLetter letter;
-            std::string reason;
-            if (basePixels_.rgba == nullptr || !openFont() || !font_->prepare(c, letter, reason)) {
-                known_[c] = State::missing;
-                continue;
-            }
-            if (!letter.ink) {
-                made_.push_back(recordOf(letter, nullptr));
-                known_[c] = State::made;
-                continue;
-            }
-            ShelfPlace place;
-            if (!shelves_->place(letter.box.frame.width, letter.box.frame.height, place)) {
-                known_[c] = State::noRoom;
-                ++overCap;
-                continue;
-            }
-            while (pages_.size() < shelves_->pages().size()) {
-                Page page;
-                page.span = shelves_->pages()[pages_.size()];
-                page.rgba.assign(std::size_t(basePixels_.width) * std::size_t(page.span.rows) * 4, 0);
-                pages_.push_back(std::move(page));
-            }
-            pending_.push_back(Pending{std::move(letter), place});
-            known_[c] = State::pending;
+            prepareKey(c, false, overCap);
         }
     }
     return true;
 }
 
+template <typename Use> void FaceGrowth::forEachKey(const text::NameLetters& names, Use use) const
+{
+    for (const std::u32string& name : names.names) {
+        const auto plan = plans_.find(name);
+        if (plan != plans_.end()) {
+            for (const facegen::NameGlyph& g : plan->second.shaped.glyphs)
+                use(facegen::shapedGlyphKey(g.glyph));
+            continue;
+        }
+        for (char32_t c : name) {
+            if (!text::inEveryFace(c) && !baseHas(c))
+                use(c);
+        }
+    }
+}
+
+void FaceGrowth::completeLayouts()
+{
+    const fonts::GlyphRecord* ownQuestion = text::findGlyphIn(base_.glyphs, base_.glyphCount, U'?');
+    const int32_t question = ownQuestion != nullptr ? int32_t(ownQuestion - base_.glyphs) : -1;
+    const double unitsPerEm = font_ != nullptr ? font_->unitsPerEm() : 1.0;
+    for (auto& entry : plans_) {
+        ShapedPlan& plan = entry.second;
+        if (plan.layout != nullptr)
+            continue;
+        const bool ready = std::none_of(plan.shaped.glyphs.begin(), plan.shaped.glyphs.end(),
+                                        [&](const facegen::NameGlyph& g) {
+                                            return known(facegen::shapedGlyphKey(g.glyph), State::pending);
+                                        });
+        if (!ready)
+            continue;
+        auto layout = std::make_shared<ShapedLayout>();
+        layout->rightToLeft = plan.shaped.rightToLeft;
+        double pen = 0;
+        const std::vector<facegen::NameGlyph>& glyphs = plan.shaped.glyphs;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const facegen::NameGlyph& g = glyphs[i];
+            ShapedPlace place;
+            const auto made = madeIndex_.find(facegen::shapedGlyphKey(g.glyph));
+            // A glyph refused (too complex) or without room shows as the face's "?".
+            place.record = made != madeIndex_.end() ? made->second : question;
+            place.x = float((pen + g.xOffset) / unitsPerEm);
+            place.y = float(g.yOffset / unitsPerEm);
+            place.cluster = g.cluster;
+            place.spacingBefore = i > 0 && facegen::letterSpacingAllowed(entry.first, glyphs[i - 1], g);
+            layout->glyphs.push_back(place);
+            pen += g.xAdvance;
+        }
+        plan.layout = std::move(layout);
+    }
+}
+
 bool FaceGrowth::usesOnlyNames(const text::NameLetters& names) const
 {
-    auto used = [&](char32_t c) {
-        return std::binary_search(names.characters.begin(), names.characters.end(), c);
-    };
+    std::unordered_set<char32_t> used;
+    forEachKey(names, [&](char32_t key) { used.insert(key); });
     for (const fonts::GlyphRecord& record : made_) {
-        if (!used(char32_t(record.codepoint)))
+        if (used.count(char32_t(record.codepoint)) == 0)
             return false;
     }
     for (const Pending& each : pending_) {
-        if (!used(each.letter.codepoint))
+        if (used.count(each.letter.codepoint) == 0)
             return false;
     }
     return true;
@@ -159,19 +271,16 @@ bool FaceGrowth::usesOnlyNames(const text::NameLetters& names) const
 void FaceGrowth::orderPending(const text::NameLetters& names)
 {
     // The names' order of first use: the first name's letters are made first.
+    constexpr std::size_t unused = std::numeric_limits<std::size_t>::max();
     std::unordered_map<char32_t, std::size_t> rank;
     for (const Pending& each : pending_)
-        rank.emplace(each.letter.codepoint, std::numeric_limits<std::size_t>::max());
+        rank.emplace(each.letter.codepoint, unused);
     std::size_t next = 0;
-    for (const std::u32string& name : names.names) {
-        for (char32_t c : name) {
-            const auto found = rank.find(c);
-            if (found != rank.end() && found->second == std::numeric_limits<std::size_t>::max())
-                found->second = next++;
-        }
-        if (next == rank.size())
-            break;
-    }
+    forEachKey(names, [&](char32_t key) {
+        const auto found = rank.find(key);
+        if (found != rank.end() && found->second == unused)
+            found->second = next++;
+    });
     std::stable_sort(pending_.begin(), pending_.end(), [&](const Pending& a, const Pending& b) {
         return rank[a.letter.codepoint] < rank[b.letter.codepoint];
     });
@@ -183,6 +292,8 @@ void FaceGrowth::kernNewPairs(const text::NameLetters& names, const std::atomic<
     auto drawn = [&](char32_t c) { return text::inEveryFace(c) || baseHas(c) || grown(c); };
     std::vector<facegen::CharacterPair> fresh;
     for (const std::u32string& name : names.names) {
+        if (plans_.count(name) != 0)
+            continue;   // the shaper kerns a shaped name itself
         for (std::size_t k = 1; k < name.size(); ++k) {
             const char32_t a = name[k - 1];
             const char32_t b = name[k];
@@ -278,6 +389,7 @@ void FaceGrowth::drawPending(std::size_t index)
         std::memcpy(page.rgba.data() + at, image.rgba.data() + std::size_t(row) * rowBytes, rowBytes);
     }
     page.handed.reset();
+    madeIndex_[each.letter.codepoint] = base_.glyphCount + int32_t(made_.size());
     made_.push_back(record);
     known_[each.letter.codepoint] = State::made;
 }
@@ -316,6 +428,8 @@ std::shared_ptr<const GrownFace> FaceGrowth::snapshot()
     record.glyphCount = int32_t(grown->glyphs.size());
     record.kerning = grown->kerning.empty() ? nullptr : grown->kerning.data();
     record.kerningCount = int32_t(grown->kerning.size());
+    for (const auto& entry : plans_)
+        grown->shaped.emplace(entry.first, entry.second.layout);
     grown->basePixels = basePixels_;
     auto cells = std::make_shared<text::GlyphCells>();
     text::prepareGlyphCells(record, basePixels_, *cells, grown->pages);
@@ -347,6 +461,7 @@ bool FaceGrowth::grow(const text::NameLetters& names, const std::atomic<bool>& s
     if (stop.load())
         return false;
     reportMissing(names, overCap);
+    completeLayouts();
     handOver(snapshot(), pending_.empty());
     if (pending_.empty())
         return true;
@@ -363,11 +478,13 @@ bool FaceGrowth::grow(const text::NameLetters& names, const std::atomic<bool>& s
         if (drawn < pending_.size() && now - lastHandOver >= handOverInterval) {
             pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(drawn));
             drawn = 0;
+            completeLayouts();
             handOver(snapshot(), false);
             lastHandOver = now;
         }
     }
     pending_.clear();
+    completeLayouts();
     handOver(snapshot(), true);
     return true;
 }

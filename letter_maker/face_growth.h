@@ -4,7 +4,11 @@
 // the face's own table lacks are read and boxed first, in the order the names
 // use them, so that which ones the face cannot draw is known at once and the
 // atlas's pages are laid out; then their fields are made in that order, the
-// first name's letters first. What was made stays for the next call (a new
+// first name's letters first. A name in a script that must be shaped is laid
+// out whole by the shaper with the face's font, when the font has its
+// letters, and the glyphs the shaper picks are made by index (the shaper's
+// joining forms, conjuncts and marks); otherwise its letters are made one by
+// one like any other, and those the font lacks show as "?". What was made stays for the next call (a new
 // list, or the same one after a stop), until the pages are full and the names
 // need room that letters of earlier lists take: then the face starts over.
 
@@ -101,8 +105,24 @@ private:
         std::shared_ptr<const std::vector<unsigned char>> handed; ///< the copy last handed over; null once written again
     };
 
+    /// A name the face shapes: the shaper's glyphs, and its layout once they are made.
+    struct ShapedPlan {
+        facegen::ShapedName shaped;                   ///< glyph indices and positions, font units
+        std::shared_ptr<const ShapedLayout> layout;   ///< null until every glyph is made
+    };
+
     bool openFont();
     void startOver();
+    /// Shapes every name of `names` that needs it and the font can draw, reading and
+    /// placing the glyphs the shaper picks; false when stopped.
+    bool planShaping(const text::NameLetters& names, const std::atomic<bool>& stop, std::size_t& overCap);
+    /// Reads, boxes and places one letter under `key` (a character or a glyph's key).
+    void prepareKey(char32_t key, bool glyph, std::size_t& overCap);
+    /// Lays out every shaped name whose glyphs are all made.
+    void completeLayouts();
+    /// Calls `use` with every key the names need beyond the face's own table, in the
+    /// names' order (each name's characters, or its shaped glyphs).
+    template <typename Use> void forEachKey(const text::NameLetters& names, Use use) const;
     /// Reads and places every character of `names` not known yet; false when stopped.
     bool learn(const text::NameLetters& names, const std::atomic<bool>& stop, std::size_t& overCap);
     bool usesOnlyNames(const text::NameLetters& names) const;
@@ -125,6 +145,9 @@ private:
     uint64_t generation_ = 0;                           ///< counts fresh starts
     std::unordered_map<char32_t, State> known_;         ///< every character looked at
     std::vector<fonts::GlyphRecord> made_;              ///< records of the letters made, in the order made
+    std::unordered_map<char32_t, int32_t> madeIndex_;   ///< each made letter's entry in the grown table
+    std::unordered_map<std::u32string, ShapedPlan> plans_;   ///< the names the face shapes
+    std::unordered_set<std::u32string> unshaped_;       ///< names that need shaping but the font cannot shape
     std::vector<Pending> pending_;                      ///< letters placed, fields to make, in the order to make them
     std::unique_ptr<PageShelves> shelves_;              ///< where letters go
     std::vector<Page> pages_;                           ///< their pixels

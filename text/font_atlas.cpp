@@ -242,6 +242,12 @@ bool FontAtlas::measure(const std::u32string& text, float spacing, std::vector<G
 {
     scratch.clear();
     layout(text, scratch, spacing, 0.0f, 0.0f, 0);
+    return measureQuads(scratch, minX, minY, maxX, maxY);
+}
+
+bool FontAtlas::measureQuads(const std::vector<GlyphQuad>& scratch, float& minX, float& minY, float& maxX,
+                             float& maxY) const
+{
     if (scratch.empty())
         return false;
 

@@ -81,6 +81,10 @@ struct FontAtlas {
     bool measure(const std::u32string& text, float spacing, float& minX, float& minY, float& maxX,
                  float& maxY) const;
 
+    /// Ink box in em of glyph quads laid out with this face (a shaped name's, say); false
+    /// when they have no ink, leaving the outputs untouched.
+    bool measureQuads(const std::vector<GlyphQuad>& quads, float& minX, float& minY, float& maxX, float& maxY) const;
+
     /// As measure, laying out into `scratch` (cleared first) so that a caller
     /// that keeps it between frames does not allocate. Afterwards `scratch`
     /// holds the layout of `text` from (0, 0) with index base 0.

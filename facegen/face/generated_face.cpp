@@ -7,6 +7,7 @@
 #include "facegen/font/opened_font.h"
 #include "facegen/font/shaping_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -156,7 +157,9 @@ bool packAtlas(std::vector<PackedBox>& packed, const FaceScale& scale, Generated
         return false;
     }
     face.atlasWidth = generatedAtlasWidth;
-    face.atlasHeight = rows;
+    // A font whose characters of the set draw nothing (one with no Latin letters at all,
+    // for the letters it gives beyond the set) still gets a texture: one clear row.
+    face.atlasHeight = std::max(rows, 1);
     face.distanceRange = float(scale.range);
     face.rgba.assign(size_t(face.atlasWidth) * size_t(face.atlasHeight) * 4, 0);
     return true;

@@ -1,9 +1,11 @@
 #include "facegen/face/letter_font.h"
 
 #include "facegen/field/glyph_field.h"
+#include "facegen/font/glyph_outlines.h"
 #include "facegen/font/opened_font.h"
 #include "facegen/font/shaping_tables.h"
 #include "facegen/letters/letter_composer.h"
+#include "facegen/outline/shape_cleanup.h"
 
 #include <algorithm>
 
@@ -18,7 +20,7 @@ std::unique_ptr<LetterFont> LetterFont::open(const unsigned char* bytes, std::si
 }
 
 LetterFont::LetterFont(std::unique_ptr<OpenedFont> font, const FaceScale& scale)
-    : font_(std::move(font)), unitsPerEm_(unitsPerEm(*font_)), scale_(scale)
+    : font_(std::move(font)), unitsPerEm_(facegen::unitsPerEm(*font_)), scale_(scale)
 {
     // As for a whole face made at run time: a font without an anchored horn
     // of its own gets the horn the generator lends.
@@ -46,6 +48,42 @@ bool LetterFont::prepare(char32_t character, PreparedLetter& letter, std::string
     if (!withinGlyphWork(letter.shape, letter.box, reason)) return false;
     letter.ink = true;
     return true;
+}
+
+bool LetterFont::prepareGlyph(uint32_t glyph, PreparedLetter& letter, std::string& reason)
+{
+    GlyphOutline outline;
+    switch (readGlyphOutlineAt(*font_, glyph, outline, reason)) {
+    case GlyphReadResult::read:
+        break;
+    case GlyphReadResult::missing:
+        reason = "the font's missing glyph";
+        return false;
+    case GlyphReadResult::refused:
+        return false;
+    }
+    letter = PreparedLetter();
+    letter.codepoint = shapedGlyphKey(glyph);
+    letter.kernsAs = letter.codepoint;
+    letter.advance = outline.advance / unitsPerEm_;
+    // Cleaned up, an outline of nothing but slivers draws nothing, as a space does.
+    cleanUpShape(outline.shape);
+    if (outline.shape.contours.empty()) return true;
+    letter.shape = std::move(outline.shape);
+    if (!boxGlyph(letter.shape, unitsPerEm_, scale_, letter.box, reason)) return false;
+    if (!withinGlyphWork(letter.shape, letter.box, reason)) return false;
+    letter.ink = true;
+    return true;
+}
+
+bool LetterFont::hasCharacter(char32_t character) const
+{
+    return glyphIndexOf(*font_, character) != 0;
+}
+
+void LetterFont::shape(const std::u32string& name, ShapedName& shaped)
+{
+    shaper_.shape(*font_, name, shaped);
 }
 
 void LetterFont::draw(PreparedLetter& letter, LetterImage& image) const

@@ -9,6 +9,9 @@
 
 #include "facegen/field/face_scale.h"
 #include "facegen/field/glyph_box.h"
+#include "facegen/font/letter_spacing.h"
+#include "facegen/font/name_shaping.h"
+#include "facegen/font/shaping_need.h"
 #include "facegen/outline/shape.h"
 #include "fonts/font_face.h"
 
@@ -27,7 +30,7 @@ class LetterComposer;
 
 /// One letter read and boxed, its field not made yet.
 struct PreparedLetter {
-    char32_t codepoint = 0;  ///< the character
+    char32_t codepoint = 0;  ///< the character (or the key of a glyph of a shaped name, shapedGlyphKey)
     char32_t kernsAs = 0;    ///< the character whose kerning it takes (its base letter when composed)
     double advance = 0;      ///< pen advance, em
     bool ink = false;        ///< it draws something; a letter without ink (a space) has no box
@@ -45,6 +48,13 @@ struct LetterImage {
 /// Two characters side by side, left first.
 using CharacterPair = std::pair<char32_t, char32_t>;
 
+/// The key a glyph of a shaped name is kept under beside the characters of a face's
+/// table: past every Unicode code point, so that the two never meet.
+constexpr char32_t shapedGlyphKey(uint32_t glyph)
+{
+    return char32_t(0x80000000u | glyph);
+}
+
 /// A font opened for making single letters.
 class LetterFont {
 public:
@@ -60,6 +70,20 @@ public:
     /// the font neither has it nor can compose it, or its outline is refused
     /// (too many points, too large a box, too much work for one field).
     bool prepare(char32_t character, PreparedLetter& letter, std::string& reason);
+
+    /// Reads and boxes the glyph at index `glyph` of the font, as a shaped name
+    /// draws it (keyed by shapedGlyphKey); its advance is the glyph's own. False,
+    /// with a reason, for the missing glyph (0) or an outline refused.
+    bool prepareGlyph(uint32_t glyph, PreparedLetter& letter, std::string& reason);
+
+    /// Whether the font's character map has `character`.
+    bool hasCharacter(char32_t character) const;
+
+    /// Shapes a whole name with the font (name_shaping.h); positions in font units.
+    void shape(const std::u32string& name, ShapedName& shaped);
+
+    /// The font's units per em.
+    double unitsPerEm() const { return unitsPerEm_; }
 
     /// Makes the field of a prepared letter with ink; its shape is used up.
     void draw(PreparedLetter& letter, LetterImage& image) const;
@@ -83,6 +107,7 @@ private:
 
     std::unique_ptr<OpenedFont> font_;           ///< the font, opened once
     std::unique_ptr<LetterComposer> composer_;   ///< its letters, own and composed, as read so far
+    NameShaper shaper_;                          ///< shapes whole names, its scratch kept
     double unitsPerEm_ = 0;                      ///< the font's units per em
     FaceScale scale_;                            ///< texels per em and distance range
 };
