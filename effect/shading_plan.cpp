@@ -235,13 +235,13 @@ bool widenGroup(std::vector<Span>& group, const std::vector<Span>& row, int32_t 
 }
 
 /// The scissor rectangles of one glyph's cells that may get alpha above 0.
-void planGlyphRects(const text::GlyphCells& cells, const text::GlyphCellGrid& grid, const Thresholds& thresholds,
-                    const ShadingFrame& frame, ShadingScratch& scratch, std::vector<PixelRect>& out)
+void planGlyphRects(const text::GlyphCellGrid& grid, const Thresholds& thresholds, const ShadingFrame& frame,
+                    ShadingScratch& scratch, std::vector<PixelRect>& out)
 {
     auto spansOfRow = [&](int32_t row, int32_t, std::vector<Span>& spans) {
-        const std::size_t rowStart = grid.firstCell + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
-        const uint8_t* highest = cells.highest.get() + rowStart;
-        const uint8_t* lowest = cells.lowest.get() + rowStart;
+        const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
+        const uint8_t* highest = grid.highest + rowStart;
+        const uint8_t* lowest = grid.lowest + rowStart;
         for (int32_t column = 0; column < grid.columns; ++column) {
             if (static_cast<float>(highest[column]) <= thresholds.ink ||
                 static_cast<float>(lowest[column]) > thresholds.blank)
@@ -266,13 +266,13 @@ void planGlyphRects(const text::GlyphCells& cells, const text::GlyphCellGrid& gr
 }
 
 /// The pixels of one glyph's inner cells at full alpha, appended to scratch.solidRects.
-void planSolidRects(const text::GlyphCells& cells, const text::GlyphCellGrid& grid, float solidThreshold,
-                    const ShadingFrame& frame, ShadingScratch& scratch)
+void planSolidRects(const text::GlyphCellGrid& grid, float solidThreshold, const ShadingFrame& frame,
+                    ShadingScratch& scratch)
 {
     const std::size_t limit = scratch.solidRects.size() + maximumSolidRects;
     // The border cells are left out: their outer pixels may lie on the quad's edge.
     auto spansOfRow = [&](int32_t row, int32_t, std::vector<Span>& spans) {
-        const uint8_t* lowest = cells.lowest.get() + grid.firstCell +
+        const uint8_t* lowest = grid.lowest +
                                 static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
         for (int32_t column = 1; column + 1 < grid.columns; ++column) {
             if (static_cast<float>(lowest[column]) < solidThreshold)
@@ -364,14 +364,14 @@ bool planGlyph(const PlacedGlyph& glyph, const text::FontAtlas& font, text::Glyp
     const Thresholds thresholds = thresholdsFor(font.pxRange, pixelsPerTexelX, pixelsPerTexelY, frame);
 
     shading.firstRect = static_cast<uint32_t>(plan.glyphRects.size());
-    planGlyphRects(*cells, *grid, thresholds, frame, scratch, plan.glyphRects);
+    planGlyphRects(*grid, thresholds, frame, scratch, plan.glyphRects);
     if (thresholds.blank <= 255.0f) {
         // Leaving the inside out splits rows into more spans, so more
         // rectangles; keep the hollow plan only where it is the cheaper one.
         Thresholds filled = thresholds;
         filled.blank = neverReached;
         scratch.filledRects.clear();
-        planGlyphRects(*cells, *grid, filled, frame, scratch, scratch.filledRects);
+        planGlyphRects(*grid, filled, frame, scratch, scratch.filledRects);
         if (rectsCost(scratch.filledRects, 0) <= rectsCost(plan.glyphRects, shading.firstRect)) {
             plan.glyphRects.resize(shading.firstRect);
             plan.glyphRects.insert(plan.glyphRects.end(), scratch.filledRects.begin(), scratch.filledRects.end());
@@ -388,7 +388,7 @@ bool planGlyph(const PlacedGlyph& glyph, const text::FontAtlas& font, text::Glyp
     }
     shading.cover = GlyphCover::Rects;
     if (thresholds.solid <= 255.0f)
-        planSolidRects(*cells, *grid, thresholds.solid, frame, scratch);
+        planSolidRects(*grid, thresholds.solid, frame, scratch);
     return true;
 }
 

@@ -432,7 +432,7 @@ std::shared_ptr<const GrownFace> FaceGrowth::snapshot()
         grown->shaped.emplace(entry.first, entry.second.layout);
     grown->basePixels = basePixels_;
     auto cells = std::make_shared<text::GlyphCells>();
-    text::prepareGlyphCells(record, basePixels_, *cells, grown->pages);
+    text::prepareGlyphCells(record, basePixels_, *cells, grown->pages, baseCells_);
     grown->cells = std::move(cells);
     return grown;
 }
@@ -441,10 +441,15 @@ bool FaceGrowth::grow(const text::NameLetters& names, const std::atomic<bool>& s
 {
     if (shelves_ == nullptr) {
         // The instance has decoded the face's atlas already; a file's face holds its own.
-        if (face_.file != nullptr)
+        // The cells of the face's own glyphs are those the face has without letters made,
+        // set up once for the process (or with the file's face) and shared by every grown face.
+        if (face_.file != nullptr) {
             basePixels_ = face_.file->pixels;
-        else
+            baseCells_ = face_.file->cells;
+        } else {
             text::acquireAtlasPixels(base_, basePixels_);
+            baseCells_ = text::acquireGlyphCells(base_);
+        }
         startOver();
     }
     std::size_t overCap = 0;

@@ -138,6 +138,7 @@ private:
     FaceChoice face_;                                   ///< the face grown
     const fonts::FontFace& base_;                       ///< its own record
     text::AtlasPixels basePixels_;                      ///< its own atlas, decoded
+    std::shared_ptr<text::GlyphCells> baseCells_;       ///< its own atlas's cells, which every grown face shares
     std::u32string baseCharacters_;                     ///< its own table's characters, ascending
     bool fontTried_ = false;                            ///< opening the font was tried
     std::unique_ptr<facegen::LetterFont> font_;         ///< null when it could not be opened

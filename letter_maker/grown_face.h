@@ -43,7 +43,7 @@ struct GrownFace {
     std::vector<text::AtlasPage> pages;       ///< the made letters' rows, upwards from the top of basePixels
     std::u32string pending;                   ///< characters the names need that are still being made, ascending
     std::u32string missing;                   ///< characters the names need that the face cannot draw (or found no room), ascending
-    std::shared_ptr<text::GlyphCells> cells;  ///< cell bounds of every glyph box
+    std::shared_ptr<text::GlyphCells> cells;  ///< cell bounds of every glyph box, the own glyphs' shared
     /// The names the face shapes (a script whose letters join, reorder or stack, or that
     /// runs right to left, in a font that has its letters), each with its layout, or null
     /// while its glyphs are still being made. The glyph records are this face's.

@@ -209,6 +209,34 @@ TEST_F(FaceGrowthTest, AMadeLettersTexelsAreItsFieldAsLetterFontDrawsIt)
     }
 }
 
+// Every face handed over takes the cells of the face's own glyphs from the
+// face's own cells, which the process sets up once, instead of setting up a
+// copy of a whole face's cells each time (megabytes a face, refilled by every
+// frame that shades a new one); the made letters have cells of their own.
+TEST_F(FaceGrowthTest, HandedFacesShareTheFacesOwnCells)
+{
+    const fonts::FontFace& own = fonts::fontFace(bebasNeue);
+    FaceGrowth growth(FaceChoice::ofBuiltIn(bebasNeue), reported);
+    Growing growing;
+    ASSERT_TRUE(growing.grow(growth, {U"ŁUKASZ", U"DVOŘÁK"}));
+    const std::shared_ptr<text::GlyphCells> ownCells = text::acquireGlyphCells(own);
+    ASSERT_NE(ownCells, nullptr);
+    const text::GlyphCellGrid* ownH = text::glyphCellsOf(*ownCells, 'H' - 32);
+    ASSERT_NE(ownH, nullptr);
+    for (const auto& face : growing.handed) {
+        ASSERT_NE(face->cells, nullptr);
+        EXPECT_EQ(face->cells->shared, ownCells);
+        EXPECT_EQ(text::glyphCellsOf(*face->cells, 'H' - 32), ownH);
+    }
+    const GrownFace& done = growing.last();
+    const fonts::GlyphRecord* l = madeGlyph(done, U'Ł');
+    ASSERT_NE(l, nullptr);
+    const text::GlyphCellGrid* made = text::glyphCellsOf(*done.cells, int32_t(l - done.glyphs.data()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->columns, l->atlasRight - l->atlasLeft);
+    EXPECT_EQ(made->rows, l->atlasTop - l->atlasBottom);
+}
+
 /// The source font of a built-in face, written where hb-shape can read it.
 std::string sourceFontFile(int face)
 {

@@ -73,9 +73,9 @@ TEST_P(GlyphCellsOfFace, BoundTheSampledMedianAllOverEveryLetterBox)
         ASSERT_EQ(grid->rows, glyph->atlasTop - glyph->atlasBottom);
         for (int32_t row = 0; row < grid->rows; ++row)
             for (int32_t column = 0; column < grid->columns; ++column) {
-                const size_t cell = grid->firstCell + static_cast<size_t>(row) * grid->columns + column;
-                const float highest = cells->highest[cell];
-                const float lowest = cells->lowest[cell];
+                const size_t cell = static_cast<size_t>(row) * grid->columns + column;
+                const float highest = grid->highest[cell];
+                const float lowest = grid->lowest[cell];
                 ASSERT_LE(lowest, highest);
                 for (float ox : offsets)
                     for (float oy : offsets) {
@@ -126,8 +126,7 @@ TEST(GlyphCells, SetUpOncePerFaceAndFilledOnceWhateverTheThreads)
                 if (grid == nullptr)
                     continue;
                 const size_t count = static_cast<size_t>(grid->columns) * static_cast<size_t>(grid->rows);
-                seen[n].insert(seen[n].end(), cells->highest.get() + grid->firstCell,
-                               cells->highest.get() + grid->firstCell + count);
+                seen[n].insert(seen[n].end(), grid->highest, grid->highest + count);
             }
         });
     for (std::thread& thread : threads)
@@ -170,14 +169,121 @@ TEST(GlyphCells, AnAtlasInPagesGivesTheCellsOfTheWholeAtlas)
         if (a == nullptr)
             continue;
         const std::size_t count = static_cast<std::size_t>(a->columns) * static_cast<std::size_t>(a->rows);
-        ASSERT_EQ(a->firstCell, b->firstCell);
-        EXPECT_TRUE(std::equal(paged.highest.get() + a->firstCell, paged.highest.get() + a->firstCell + count,
-                               reference.highest.get() + b->firstCell)) << "glyph " << index;
-        EXPECT_TRUE(std::equal(paged.lowest.get() + a->firstCell, paged.lowest.get() + a->firstCell + count,
-                               reference.lowest.get() + b->firstCell)) << "glyph " << index;
+        ASSERT_EQ(a->columns, b->columns);
+        ASSERT_EQ(a->rows, b->rows);
+        EXPECT_TRUE(std::equal(a->highest, a->highest + count, b->highest)) << "glyph " << index;
+        EXPECT_TRUE(std::equal(a->lowest, a->lowest + count, b->lowest)) << "glyph " << index;
         ++compared;
     }
     EXPECT_GT(compared, 200);
+}
+
+// A grown face's table starts with the face's own glyphs at their places: it
+// takes their cells from the face's own cells, the very same memory, instead of
+// a copy. A box that reaches the image's top row is the exception: with a page
+// above, a sample blends the page's first row where the face's own atlas
+// clamps to its top row, so that glyph gets cells of its own. Either way every
+// glyph's cells are those of the whole atlas, image and page in one.
+TEST(GlyphCells, AGrownFaceSharesTheOwnGlyphsCellsExceptAtTheImagesTop)
+{
+    const fonts::FontFace& face = fonts::fontFace(5);
+    if (face.glyphCount == 0)
+        GTEST_SKIP() << "font data not built in";
+    text::AtlasPixels image;
+    ASSERT_TRUE(text::acquireAtlasPixels(face, image));
+    const int32_t width = image.width;
+    const int32_t height = image.height;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+
+    // The face's own table, with the box of "H" moved up to touch the image's top row.
+    std::vector<fonts::GlyphRecord> own(face.glyphs, face.glyphs + face.glyphCount);
+    fonts::GlyphRecord& touching = own['H' - 32];
+    ASSERT_EQ(touching.codepoint, uint32_t('H'));
+    const int32_t touchingRows = touching.atlasTop - touching.atlasBottom;
+    touching.atlasTop = height;
+    touching.atlasBottom = height - touchingRows;
+    fonts::FontFace ownFace = face;
+    ownFace.glyphs = own.data();
+    auto ownCells = std::make_shared<text::GlyphCells>();
+    text::prepareGlyphCells(ownFace, image, *ownCells);
+
+    // One page above: the image's bottom rows again, its first row fully lit so that
+    // it differs from the image's top row; "made" letters are the boxes found there.
+    const int32_t pageRows = 256;
+    auto page = std::make_shared<std::vector<unsigned char>>(image.rgba->begin(),
+                                                             image.rgba->begin() + std::ptrdiff_t(rowBytes) * pageRows);
+    std::fill(page->begin(), page->begin() + std::ptrdiff_t(rowBytes), static_cast<unsigned char>(255));
+    const std::vector<text::AtlasPage> pages{text::AtlasPage{height, pageRows, page}};
+    std::vector<fonts::GlyphRecord> grownGlyphs = own;
+    for (const fonts::GlyphRecord& glyph : own) {
+        if (glyph.atlasRight > glyph.atlasLeft && glyph.atlasTop <= pageRows && grownGlyphs.size() < own.size() + 8) {
+            fonts::GlyphRecord made = glyph;
+            made.codepoint = 0x10000 + glyph.codepoint;
+            made.atlasBottom += height;
+            made.atlasTop += height;
+            grownGlyphs.push_back(made);
+        }
+    }
+    ASSERT_GT(grownGlyphs.size(), own.size());
+    fonts::FontFace grownFace = ownFace;
+    grownFace.glyphs = grownGlyphs.data();
+    grownFace.glyphCount = static_cast<int32_t>(grownGlyphs.size());
+    grownFace.atlasHeight = height + pageRows;
+    text::GlyphCells grown;
+    text::prepareGlyphCells(grownFace, image, grown, pages, ownCells);
+
+    // The same atlas in one image, its cells set up alone.
+    auto wholeRgba = std::make_shared<std::vector<unsigned char>>(*image.rgba);
+    wholeRgba->insert(wholeRgba->end(), page->begin(), page->end());
+    const text::AtlasPixels whole{wholeRgba, width, height + pageRows};
+    text::GlyphCells reference;
+    text::prepareGlyphCells(grownFace, whole, reference);
+
+    int shared = 0;
+    for (int32_t index = 0; index < grownFace.glyphCount; ++index) {
+        const text::GlyphCellGrid* a = text::glyphCellsOf(grown, index);
+        const text::GlyphCellGrid* b = text::glyphCellsOf(reference, index);
+        ASSERT_EQ(a == nullptr, b == nullptr) << "glyph " << index;
+        if (a == nullptr)
+            continue;
+        ASSERT_EQ(a->columns, b->columns);
+        ASSERT_EQ(a->rows, b->rows);
+        const std::size_t count = static_cast<std::size_t>(a->columns) * static_cast<std::size_t>(a->rows);
+        EXPECT_TRUE(std::equal(a->highest, a->highest + count, b->highest)) << "glyph " << index;
+        EXPECT_TRUE(std::equal(a->lowest, a->lowest + count, b->lowest)) << "glyph " << index;
+        const text::GlyphCellGrid* ownGrid = index < face.glyphCount ? text::glyphCellsOf(*ownCells, index) : nullptr;
+        if (index < face.glyphCount && own[static_cast<std::size_t>(index)].atlasTop == height) {
+            ASSERT_NE(ownGrid, nullptr);
+            EXPECT_NE(a, ownGrid) << "glyph " << index << " at the image's top has cells of its own";
+            if (index == 'H' - 32) {
+                EXPECT_FALSE(std::equal(a->highest, a->highest + count, ownGrid->highest))
+                    << "the page's first row is part of the box's cells";
+            }
+        } else if (index < face.glyphCount) {
+            EXPECT_EQ(a, ownGrid) << "glyph " << index << " shares the face's own cells";
+            ++shared;
+        }
+    }
+    EXPECT_GT(shared, 200);
+}
+
+// Cells over another decoded image than the shared cells' share nothing.
+TEST(GlyphCells, CellsOverAnotherImageShareNothing)
+{
+    const fonts::FontFace& face = fonts::fontFace(5);
+    if (face.glyphCount == 0)
+        GTEST_SKIP() << "font data not built in";
+    text::AtlasPixels image;
+    ASSERT_TRUE(text::acquireAtlasPixels(face, image));
+    const std::shared_ptr<text::GlyphCells> ownCells = text::acquireGlyphCells(face);
+    ASSERT_NE(ownCells, nullptr);
+    const text::AtlasPixels copy{std::make_shared<std::vector<unsigned char>>(*image.rgba), image.width, image.height};
+    text::GlyphCells cells;
+    text::prepareGlyphCells(face, copy, cells, {}, ownCells);
+    EXPECT_EQ(cells.shared, nullptr);
+    const text::GlyphCellGrid* grid = text::glyphCellsOf(cells, 'H' - 32);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(grid, text::glyphCellsOf(*ownCells, 'H' - 32));
 }
 
 // A face whose atlas cannot be decoded has no cells.
