@@ -96,7 +96,21 @@ bool readSetting(ParseState& state, const std::string& value, std::string&)
 bool readSheet(ParseState& state, const std::string& value, std::string& error)
 {
     return parseSheetKind(value, state.options.sheet) ||
-           refuse(error, "--sheet " + value + " is not a sheet (looks or fonts)");
+           refuse(error, "--sheet " + value + " is not a sheet (looks, fonts or cells)");
+}
+
+bool readCell(ParseState& state, const std::string& value, std::string&)
+{
+    state.options.cells.push_back(SheetCellPlan{value, {}});
+    return true;
+}
+
+bool readCellSetting(ParseState& state, const std::string& value, std::string& error)
+{
+    if (state.options.cells.empty())
+        return refuse(error, "--cell-set " + value + " comes before any --cell");
+    state.options.cells.back().settings.push_back(value);
+    return true;
 }
 
 /// How an option takes effect.
@@ -166,9 +180,12 @@ const OptionSpec optionTable[] = {
                  "files a path (--set \"Names File=names.txt\")",
                  readSetting),
     parsedOption("--sheet", "KIND",
-                 "a contact sheet, one labelled cell per look (looks) or per font\n"
-                 "with one name each (fonts), on the same input; --set applies to every cell",
+                 "a contact sheet, one labelled cell per look (looks), per font\n"
+                 "with one name each (fonts) or per --cell (cells), on the same input;\n"
+                 "--set applies to every cell",
                  readSheet),
+    parsedOption("--cell", "LABEL", "a cell of a sheet of cells, labelled LABEL (ASCII)", readCell),
+    parsedOption("--cell-set", "NAME=VALUE", "a parameter value for the last --cell only", readCellSetting),
     textOption("--input", nullptr, "FILE", "PNG or JPEG input picture (default: built-in camera stand-in)",
                &RenderOptions::inputPath),
     onOffOption("--list", nullptr, "print the plug-in's identity and parameter table, render nothing",

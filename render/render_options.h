@@ -24,6 +24,7 @@ struct RenderOptions {
     bool barPhase = true;                   ///< send a moving bar phase with the tempo (else always 0)
     double startSeconds = 0.0;              ///< host time of the first frame
     std::vector<std::string> settings;      ///< "NAME=VALUE" in command-line order
+    std::vector<SheetCellPlan> cells;       ///< the cells of a sheet of cells (--cell, --cell-set)
     std::string inputPath;                  ///< input picture; empty means the built-in stand-in
     bool list = false;                      ///< print the parameter table instead of rendering
     bool listMarkdown = false;              ///< print the README's control table instead of rendering

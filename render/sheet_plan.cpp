@@ -50,14 +50,27 @@ bool parseSheetKind(const std::string& text, SheetKind& kind)
         kind = SheetKind::looks;
     else if (text == "fonts")
         kind = SheetKind::fonts;
+    else if (text == "cells")
+        kind = SheetKind::cells;
     else
         return false;
     return true;
 }
 
-bool planSheet(SheetKind kind, const std::vector<host::ParameterInfo>& parameters, SheetPlan& plan, std::string& error)
+bool planSheet(SheetKind kind, const std::vector<host::ParameterInfo>& parameters, SheetPlan& plan, std::string& error,
+               const std::vector<SheetCellPlan>& given)
 {
     plan = SheetPlan{};
+    if (kind == SheetKind::cells) {
+        if (given.empty()) {
+            error = "a sheet of cells needs at least one --cell";
+            return false;
+        }
+        plan.columns = 3;
+        plan.sheetSettings = {"Fit=Fit Inside"};
+        plan.cells = given;
+        return true;
+    }
     if (kind == SheetKind::looks) {
         const host::ParameterInfo* look = optionControl(parameters, "Look", error);
         if (look == nullptr)

@@ -13,7 +13,7 @@ bool renderSheet(host::PluginHost& plugin, const RenderOptions& options,
                  const std::vector<host::ParameterAssignment>& userSettings, host::Image& sheet, std::string& error)
 {
     SheetPlan plan;
-    if (!planSheet(options.sheet, plugin.metadata().parameters, plan, error))
+    if (!planSheet(options.sheet, plugin.metadata().parameters, plan, error, options.cells))
         return false;
     ProgressBar bar(static_cast<int>(plan.cells.size()), !options.quiet);
     std::vector<SheetCell> cells;

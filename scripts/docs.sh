@@ -25,6 +25,24 @@ mkdir -p docs
 # A face made at run time from a freely licensed font of a Debian package (fonts-dejavu-extra).
 "$render" --quiet --size 960x540 --set "Names=ZÜRICH" --set "Look=Gold Stage" --set "Fit=Fit Inside" \
   --set "Font File=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf" --output docs/own-font.png
+# Names in their own scripts: letters made beyond the built-in atlases, and names shaped
+# with freely licensed fonts of Debian packages (fonts-dejavu-core, fonts-noto-core,
+# fonts-droid-fallback).
+noto=/usr/share/fonts/truetype/noto
+"$render" --quiet --size 320x180 --sheet cells --set "Look=Gold Stage" \
+  --cell "Polish, Czech" --cell-set "Names=ŁUKASZ DVOŘÁK|x" \
+  --cell "Romanian, Turkish" --cell-set "Font=Oswald Bold" --cell-set "Names=ȘTEFAN ŞAHİN|x" \
+  --cell "Cyrillic" --cell-set "Font=Oswald Bold" --cell-set "Names=ЖЕНЯ ИВАНОВА|x" \
+  --cell "Greek (DejaVu)" --cell-set "Font File=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" \
+    --cell-set "Names=Σωκράτης|x" \
+  --cell "Arabic (Noto)" --cell-set "Font File=$noto/NotoSansArabic-Bold.ttf" --cell-set "Names=محمد علي|x" \
+  --cell "Hebrew (Noto)" --cell-set "Font File=$noto/NotoSansHebrew-Bold.ttf" --cell-set "Names=דנה לוי|x" \
+  --cell "Devanagari (Noto)" --cell-set "Font File=$noto/NotoSansDevanagari-Bold.ttf" \
+    --cell-set "Names=प्रिया शर्मा|x" \
+  --cell "Thai (Noto)" --cell-set "Font File=$noto/NotoSansThai-Bold.ttf" --cell-set "Names=สมชาย|x" \
+  --cell "Chinese (Droid)" --cell-set "Font File=/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" \
+    --cell-set "Names=王小明|x" \
+  --output docs/scripts.png
 
 # The thumbnail, at the size hosts show it: a short name in a look that stays clear that
 # small. It is embedded as raw values; the README shows what the rebuilt module hands over.
@@ -41,5 +59,6 @@ awk -v table="$table" '
   !skipping { print }
 ' README.md >"$table.readme"
 mv "$table.readme" README.md
-echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png, docs/own-font.png, docs/thumbnail.png, effect/thumbnail.pixels" \
+echo "Updated docs/preview.png, docs/looks.png, docs/fonts.png, docs/own-font.png, docs/scripts.png, docs/thumbnail.png," \
+  "effect/thumbnail.pixels" \
   "and the control table in README.md."

@@ -96,7 +96,7 @@ const ErrorCase errorCases[] = {
     {"MissingModule", {"--module", "{dir}/absent.so"}, {}, 1, "cannot load module {dir}/absent.so"},
     {"NoGlContext", {"--module", "{fault}"}, {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json"}}, 1,
      "no GL context"},
-    {"UnknownSheet", {"--sheet", "colours"}, {}, 2, "--sheet colours is not a sheet (looks or fonts)"},
+    {"UnknownSheet", {"--sheet", "colours"}, {}, 2, "--sheet colours is not a sheet (looks, fonts or cells)"},
     {"SheetAsClip", {"--sheet", "looks", "--output", "{dir}/sheet.mp4"}, {}, 2, "a sheet is one picture"},
     {"SheetAsSequence", {"--sheet", "fonts", "--output", "{dir}/sheet_%02d.png"}, {}, 2, "a sheet is one picture"},
     {"ClipWithFrameNumber", {"--output", "{dir}/clip_%03d.mp4"}, {}, 2, "is an MP4 and takes no frame number"},
@@ -437,6 +437,7 @@ struct SheetCase {
     const char* kind;   ///< --sheet value
     int cells;          ///< labels of the option control
     int columns;        ///< cells per row
+    std::vector<std::string> arguments;   ///< what else the sheet needs
 };
 
 class RenderToolSheetTest : public RenderToolTest, public ::testing::WithParamInterface<SheetCase> {
@@ -447,8 +448,10 @@ TEST_P(RenderToolSheetTest, EveryCellIsADifferentPictureInItsPlace)
     if (std::string(LETTORA_MODULE_PATH).empty())
         GTEST_SKIP() << "the effect module is not built in this tree";
     const SheetCase& test = GetParam();
-    const hosttest::ProcessResult result = render(
-        {"--module", LETTORA_MODULE_PATH, "--sheet", test.kind, "--size", "96x54", "--output", "{dir}/sheet.png"});
+    std::vector<std::string> arguments = {"--module", LETTORA_MODULE_PATH, "--sheet", test.kind, "--size", "96x54",
+                                          "--output", "{dir}/sheet.png"};
+    arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+    const hosttest::ProcessResult result = render(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     host::Image sheet;
     std::string error;
@@ -475,8 +478,26 @@ TEST_P(RenderToolSheetTest, EveryCellIsADifferentPictureInItsPlace)
     }
 }
 
+TEST_F(RenderToolTest, ACellSettingNeedsACellAndASheetOfCellsNeedsOne)
+{
+    const hosttest::ProcessResult early = render({"--cell-set", "Names=ANNA", "--output", "{dir}/x.png"});
+    EXPECT_NE(early.exitCode, 0);
+    EXPECT_NE(early.err.find("--cell-set Names=ANNA comes before any --cell"), std::string::npos) << early.err;
+    if (std::string(LETTORA_MODULE_PATH).empty())
+        GTEST_SKIP() << "the effect module is not built in this tree";
+    const hosttest::ProcessResult none =
+        render({"--module", LETTORA_MODULE_PATH, "--sheet", "cells", "--output", "{dir}/x.png"});
+    EXPECT_NE(none.exitCode, 0);
+    EXPECT_NE(none.err.find("a sheet of cells needs at least one --cell"), std::string::npos) << none.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(RealModule, RenderToolSheetTest,
-                         ::testing::Values(SheetCase{"looks", 10, 5}, SheetCase{"fonts", 12, 4}),
+                         ::testing::Values(SheetCase{"looks", 10, 5, {}}, SheetCase{"fonts", 12, 4, {}},
+                                           // Cells described on the command line, one with letters beyond the atlas.
+                                           SheetCase{"cells", 2, 2,
+                                                     {"--cell", "ANNA", "--cell-set", "Names=ANNA", "--cell", "POLISH",
+                                                      "--cell-set", "Names=\xC5\x81UKASZ", "--cell-set",
+                                                      "Font=Oswald Bold"}}),
                          [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.kind); });
 
 } // namespace
