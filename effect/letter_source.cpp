@@ -71,7 +71,7 @@ bool nameReady(const std::u32string& name, const fonts::GlyphRecord* glyphs, int
     static const std::u32string none;
     const std::u32string& missing = grown != nullptr ? grown->missing : none;
     for (char32_t c : name) {
-        if (text::inEveryFace(c) || c == 0x00A0)
+        if (!text::mayNeedLetter(c) || c == 0x00A0)
             continue;
         if (text::findGlyphIn(glyphs, glyphCount, uint32_t(c)) != nullptr)
             continue;

@@ -191,7 +191,7 @@ bool FaceGrowth::learn(const text::NameLetters& names, const std::atomic<bool>& 
         if (plans_.count(name) != 0)
             continue;
         for (char32_t c : name) {
-            if (text::inEveryFace(c) || baseHas(c) || known_.count(c) != 0)
+            if (!text::mayNeedLetter(c) || baseHas(c) || known_.count(c) != 0)
                 continue;
             if (stop.load())
                 return false;
@@ -211,7 +211,7 @@ template <typename Use> void FaceGrowth::forEachKey(const text::NameLetters& nam
             continue;
         }
         for (char32_t c : name) {
-            if (!text::inEveryFace(c) && !baseHas(c))
+            if (text::mayNeedLetter(c) && !baseHas(c))
                 use(c);
         }
     }

@@ -8,13 +8,13 @@ std::shared_ptr<const NameLetters> nameLetters(const std::vector<std::u32string>
 {
     std::shared_ptr<NameLetters> letters;
     for (const std::u32string& name : names) {
-        if (std::all_of(name.begin(), name.end(), inEveryFace))
+        if (std::none_of(name.begin(), name.end(), mayNeedLetter))
             continue;
         if (letters == nullptr)
             letters = std::make_shared<NameLetters>();
         letters->names.push_back(name);
         for (char32_t c : name) {
-            if (!inEveryFace(c))
+            if (mayNeedLetter(c))
                 letters->characters.push_back(c);
         }
     }
