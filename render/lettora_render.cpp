@@ -227,9 +227,14 @@ int run(const render::RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    std::vector<std::string> arguments = render::commandLineArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(&argument[0]);
+    pointers.push_back(nullptr);
     render::RenderOptions options;
     std::string error;
-    if (!render::parseRenderOptions(argc, argv, options, error))
+    if (!render::parseRenderOptions(int(arguments.size()), pointers.data(), options, error))
         return fail(exitBadArgument, error);
     if (options.help) {
         std::fputs(render::renderUsage().c_str(), stdout);

@@ -7,6 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -40,6 +41,30 @@ std::string defaultModulePath()
 #else
     return programFolder() + "VJQorFX_Lettora.so";
 #endif
+}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv)
+{
+#if defined(_WIN32)
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide != nullptr && count == argc) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < count; ++i) {
+            const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string text(bytes > 0 ? std::size_t(bytes) : 1, '\0');
+            if (bytes > 0)
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &text[0], bytes, nullptr, nullptr);
+            text.resize(text.size() - 1);
+            arguments.push_back(std::move(text));
+        }
+        LocalFree(wide);
+        return arguments;
+    }
+    if (wide != nullptr)
+        LocalFree(wide);
+#endif
+    return std::vector<std::string>(argv, argv + argc);
 }
 
 void setProcessEnvironment(const char* name, const std::string& value)

@@ -410,6 +410,17 @@ TEST_F(WineRenderTest, DllMakesAFaceFromAFontFileInAFolderWithAnAccentedName)
                       {"--set", "Font File=" + windowsPath(folder / "marke.ttf")}, {"--set", "Font File=" + font});
 }
 
+TEST_F(WineRenderTest, DllMakesLettersBeyondTheAtlasAndShapesNamesAsTheNativeModule)
+{
+    // Letters made from a built-in face's source font, and a name shaped with a font
+    // file, by the DLL's own FreeType, HarfBuzz and FriBidi: the native module's pictures.
+    compareWithNative({"--frames", "2", "--set", "Font=Oswald Bold", "--set", "Names=\xC5\x81UKASZ \xC5\xBB\xC3\x93\xC5\x81\xC4\x86|\xD0\x96\xD0\x95\xD0\x9D\xD0\xAF"});
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    compareWithNative({"--frames", "2", "--set", "Fit=Fit Inside",
+                       "--set", "Names=Dana \xD7\x93\xD7\xA0\xD7\x94|\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF 2024"},
+                      {"--set", "Font File=" + windowsPath(font)}, {"--set", "Font File=" + font});
+}
+
 TEST_F(WineRenderTest, DllRefusesADeviceAsANamesFileWithoutHanging)
 {
     const hosttest::ProcessResult windows =
