@@ -82,7 +82,6 @@ bool FaceGrowth::openFont()
     if (fontBytesOf(face_, bytes, problem))
         font_ = facegen::LetterFont::open(bytes.data, bytes.size, scaleOf(base_), problem);
     if (font_ == nullptr) {
-        fontProblem_ = problem;
         gl::reportDiagnostic("[QorFX] letters beyond the face \"" + hostfile::printable(face_.displayName()) +
                              "\" cannot be made: " + problem + "; they show as \"?\"\n");
     }

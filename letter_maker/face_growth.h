@@ -142,7 +142,6 @@ private:
     std::u32string baseCharacters_;                     ///< its own table's characters, ascending
     bool fontTried_ = false;                            ///< opening the font was tried
     std::unique_ptr<facegen::LetterFont> font_;         ///< null when it could not be opened
-    std::string fontProblem_;                           ///< why not
     uint64_t generation_ = 0;                           ///< counts fresh starts
     std::unordered_map<char32_t, State> known_;         ///< every character looked at
     std::vector<fonts::GlyphRecord> made_;              ///< records of the letters made, in the order made
