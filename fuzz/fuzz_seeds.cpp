@@ -10,6 +10,11 @@
 //   FOLDER/facegen/  each FONT with 128 units per em for fuzz_facegen: every
 //                    glyph several em large, as a fuzzer once made of
 //                    DejaVu Sans, whose fields took seconds to refuse
+//   FOLDER/letters/  inputs of fuzz_letters's font-file kind: the hand-made
+//                    fonts with a name, and each FONT cut to a name's letters
+//                    (with its layout tables, for kerning and mark anchors),
+//                    once with the name's accented letters and once with only
+//                    their base letters and marks, so that they are composed
 // A FONT that cannot be read is passed over with a line on standard error.
 
 #include "fuzz/fuzzed_font.h"
@@ -70,6 +75,63 @@ std::vector<unsigned char> readFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// A name a seed font is cut for, and the characters kept besides its own
+/// when its accented letters are to be composed from base letters and marks.
+struct SeedName {
+    const char* tag;           ///< file name part
+    std::u32string name;       ///< the name fuzz_letters makes the letters of
+    std::u32string composeFrom; ///< base letters and combining marks of its accented letters
+};
+
+const std::vector<SeedName>& seedNames()
+{
+    static const std::vector<SeedName> names = {
+        {"polish", U"\u0141\u00D3D\u0179 \u017BANETA", U"LODZAENT\u0301\u0307"},
+        {"czech", U"DVO\u0158\u00C1K \u010CE\u0160KA", U"DVORAKCESK\u030C\u0301"},
+        {"romanian", U"\u0218TEFAN \u021AU\u021AEA", U"STEFANUA\u0326"},
+        {"cyrillic", U"\u0416\u0415\u041D\u042F \u041E\u041B\u042C\u0413\u0410", U""},
+        {"greek", U"\u03A3\u039F\u03A6\u0399\u0391 \u0386\u03A1\u0397\u03A3", U"\u0391\u0301"},
+        {"kerning", U"AVATAR TOWY LTA", U""},
+        {"arabic", U"\u0645\u062D\u0645\u062F \u0639\u0644\u064A", U""},
+        {"hebrew", U"\u05D3\u05E0\u05D4 Dana", U""},
+    };
+    return names;
+}
+
+void appendUtf8(std::vector<unsigned char>& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<unsigned char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<unsigned char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<unsigned char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<unsigned char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    }
+}
+
+/// fuzz_letters's font-file input: its choice byte, options (0: a quarter of the
+/// face's scale), the font's length in two bytes, the font, the name. Empty for a
+/// font too large for the length field.
+std::vector<unsigned char> lettersInput(const std::vector<unsigned char>& font, const std::u32string& name)
+{
+    constexpr unsigned char fontFileChoice = 12;
+    if (font.empty() || font.size() > 0xFFFF) return {};
+    std::vector<unsigned char> input = {fontFileChoice, 0, static_cast<unsigned char>(font.size() & 0xFF),
+                                        static_cast<unsigned char>(font.size() >> 8)};
+    input.insert(input.end(), font.begin(), font.end());
+    for (char32_t c : name)
+        appendUtf8(input, c);
+    return input;
+}
+
 bool writeFile(const fs::path& path, const std::vector<unsigned char>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -87,12 +149,17 @@ int main(int argc, char** argv)
     }
     const fs::path glyphSeeds = fs::path(argv[1]) / "glyph";
     const fs::path faceSeeds = fs::path(argv[1]) / "facegen";
+    const fs::path letterSeeds = fs::path(argv[1]) / "letters";
     fs::create_directories(glyphSeeds);
     fs::create_directories(faceSeeds);
+    fs::create_directories(letterSeeds);
     bool written = true;
-    for (const TinyFont& f : tinyFonts())
-        written = writeFile(glyphSeeds / (std::string(f.name) + ".ttf"),
-                            facegen_test::tinyTrueType(f.contours, f.unitsPerEm)) && written;
+    for (const TinyFont& f : tinyFonts()) {
+        const std::vector<unsigned char> tiny = facegen_test::tinyTrueType(f.contours, f.unitsPerEm);
+        written = writeFile(glyphSeeds / (std::string(f.name) + ".ttf"), tiny) && written;
+        written = writeFile(letterSeeds / (std::string(f.name) + "-name"), lettersInput(tiny, U"AAB\u00C1")) &&
+                  written;
+    }
     for (int i = 2; i < argc; ++i) {
         const fs::path font = argv[i];
         const std::vector<unsigned char> bytes = readFile(font);
@@ -107,6 +174,23 @@ int main(int argc, char** argv)
             std::snprintf(suffix, sizeof suffix, "-%04X", unsigned(c));
             const fs::path name = font.stem().string() + suffix + font.extension().string();
             written = writeFile(glyphSeeds / name, cut) && written;
+        }
+        for (const SeedName& seed : seedNames()) {
+            std::vector<char32_t> keep(seed.name.begin(), seed.name.end());
+            const std::vector<unsigned char> cut = facegen_test::subsetFont(bytes, keep, true);
+            const std::vector<unsigned char> input = lettersInput(cut, seed.name);
+            if (!input.empty())
+                written = writeFile(letterSeeds / (font.stem().string() + "-" + seed.tag), input) && written;
+            if (seed.composeFrom.empty()) continue;
+            // Only the base letters and marks: the accented letters are composed.
+            std::vector<char32_t> bases(seed.composeFrom.begin(), seed.composeFrom.end());
+            for (char32_t c : seed.name)
+                if (c < 0x80) bases.push_back(c);
+            const std::vector<unsigned char> parts = facegen_test::subsetFont(bytes, bases, true);
+            const std::vector<unsigned char> composing = lettersInput(parts, seed.name);
+            if (!composing.empty())
+                written = writeFile(letterSeeds / (font.stem().string() + "-" + seed.tag + "-composed"), composing) &&
+                          written;
         }
         const std::vector<unsigned char> large = facegen_test::withUnitsPerEm(bytes, 128);
         if (!large.empty())

@@ -21,7 +21,7 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png fuzz_glyph fuzz_facegen fuzz_font_file)
+targets=(fuzz_plug_main fuzz_utf8 fuzz_names fuzz_names_file fuzz_atlas_png fuzz_glyph fuzz_facegen fuzz_font_file fuzz_letters)
 
 # The glyph-field target starts from real fonts of Debian packages (installed
 # by install-deps.sh, not kept in the repository): TrueType, CFF and variable,
