@@ -285,6 +285,24 @@ void FaceGrowth::orderPending(const text::NameLetters& names)
     });
 }
 
+std::size_t FaceGrowth::firstNamePending(const text::NameLetters& names) const
+{
+    // The pending letters come in the names' order of first use: those of the first name
+    // that needs letters (the list's first unless that one is plain ASCII) come first.
+    std::unordered_set<char32_t> first;
+    text::NameLetters one;
+    if (!names.names.empty())
+        one.names.push_back(names.names.front());
+    forEachKey(one, [&](char32_t key) {
+        if (known(key, State::pending))
+            first.insert(key);
+    });
+    std::size_t count = 0;
+    while (count < pending_.size() && first.count(pending_[count].letter.codepoint) != 0)
+        ++count;
+    return count == first.size() ? count : 0;
+}
+
 void FaceGrowth::kernNewPairs(const text::NameLetters& names, const std::atomic<bool>& stop)
 {
     auto grown = [&](char32_t c) { return known(c, State::made) || known(c, State::pending); };
@@ -470,6 +488,9 @@ bool FaceGrowth::grow(const text::NameLetters& names, const std::atomic<bool>& s
     if (pending_.empty())
         return true;
 
+    // A new list starts at its first name: the face goes over as soon as that name's
+    // letters (made first) are, then at most every handOverInterval.
+    std::size_t firstNameLetters = firstNamePending(names);
     auto lastHandOver = std::chrono::steady_clock::now();
     std::size_t drawn = 0;
     while (drawn < pending_.size()) {
@@ -479,7 +500,10 @@ bool FaceGrowth::grow(const text::NameLetters& names, const std::atomic<bool>& s
         }
         drawPending(drawn++);
         const auto now = std::chrono::steady_clock::now();
-        if (drawn < pending_.size() && now - lastHandOver >= handOverInterval) {
+        const bool firstNameDone = firstNameLetters != 0 && drawn == firstNameLetters;
+        if (firstNameDone)
+            firstNameLetters = 0;
+        if (drawn < pending_.size() && (firstNameDone || now - lastHandOver >= handOverInterval)) {
             pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(drawn));
             drawn = 0;
             completeLayouts();

@@ -127,6 +127,8 @@ private:
     bool learn(const text::NameLetters& names, const std::atomic<bool>& stop, std::size_t& overCap);
     bool usesOnlyNames(const text::NameLetters& names) const;
     void orderPending(const text::NameLetters& names);
+    /// How many of the first pending letters make up the names' first name; 0 when it has none.
+    std::size_t firstNamePending(const text::NameLetters& names) const;
     void kernNewPairs(const text::NameLetters& names, const std::atomic<bool>& stop);
     void reportMissing(const text::NameLetters& names, std::size_t overCap);
     void drawPending(std::size_t index);

@@ -173,6 +173,23 @@ TEST_F(FaceGrowthTest, LettersAreKnownFirstAndHandedOverMadeInTheNamesOrder)
     EXPECT_EQ(growth.madeCount(), 3u);
 }
 
+TEST_F(FaceGrowthTest, TheFirstNameGoesOverAsSoonAsItsLettersAreMade)
+{
+    FaceGrowth growth(FaceChoice::ofBuiltIn(oswaldBold), reported);
+    Growing growing;
+    std::u32string cyrillic;
+    for (char32_t c = 0x0410; c <= 0x044F; ++c)
+        cyrillic.push_back(c);
+    ASSERT_TRUE(growing.grow(growth, {U"ŁADA", cyrillic}));
+    ASSERT_GE(growing.handed.size(), 3u);
+    // Known, then the first name's one letter made while the list's others still wait.
+    const GrownFace& firstName = *growing.handed[1];
+    EXPECT_FALSE(growing.finals[1]);
+    EXPECT_NE(madeGlyph(firstName, U'Ł'), nullptr);
+    EXPECT_EQ(firstName.pending.size(), cyrillic.size());
+    EXPECT_TRUE(growing.last().pending.empty());
+}
+
 TEST_F(FaceGrowthTest, AMadeLettersTexelsAreItsFieldAsLetterFontDrawsIt)
 {
     FaceGrowth growth(FaceChoice::ofBuiltIn(oswaldBold), reported);
