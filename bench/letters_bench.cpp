@@ -74,6 +74,33 @@ const char* const lettersText = "ŁUCJA ŻĄDŁO|DŽENAN ČIŽMÁŘ|ŞEYMA GÜND
                                 "ĪVARS ŪDRIS|ĻUBA ĢĒLE|ŤĚŠÍN ĎURŮ|ŃEŚĆ ŹRÓDŁO|İZMİR";
 constexpr std::size_t lettersAsked = 30;
 
+/// 100 Chinese names of three characters, for a font file that holds thousands of glyphs
+/// of which only the names' own are made.
+std::string chineseNamesText()
+{
+    const std::u32string surnames = U"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗";
+    const std::u32string given = U"伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉兰萍红鹏飞建国志宏文斌波辉宇浩";
+    std::u32string text;
+    for (std::size_t i = 0; i < 100; ++i) {
+        if (i > 0)
+            text += U'|';
+        text += surnames[i % surnames.size()];
+        text += given[(i * 7) % given.size()];
+        text += given[(i * 13 + 5) % given.size()];
+    }
+    return text::encodeUtf8(text);
+}
+
+/// Droid Sans Fallback (fonts-droid-fallback): Chinese and Japanese.
+const char* const droidSansFallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+/// What a first-name trial shows: a names text, in a built-in face or a font file's.
+struct FirstNameCase {
+    std::string namesText;   ///< the names set when the clock starts
+    std::string fontFile;    ///< "Font File" set (and its face waited for) before, or empty for Anton
+    double settle = 3.0;     ///< seconds after which every letter is surely made
+};
+
 struct Options {
     std::string modulePath;        ///< the module measured
     std::string baseModulePath;    ///< the module before letters were made on demand, or empty
@@ -348,27 +375,43 @@ bool sameName(const host::Image& picture, const host::Image& reference)
     return d.largest <= 2 && d.pixels <= picture.rgba.size() / 4 / 200;
 }
 
-bool measureFirstName(const Options& options, std::vector<FirstNameTrial>& trials, host::Image& reference,
-                      std::string& error)
+/// A new instance with the case's face loaded and the default names on the wall.
+bool startFirstNameInstance(Effect& effect, const FirstNameCase& names, std::string& error)
+{
+    if (!effect.instantiate(error) || !effect.plugin.setParameterByName("Transition", "Cut", error))
+        return false;
+    if (!names.fontFile.empty()) {
+        if (!effect.plugin.setParameterByName("Font File", names.fontFile, error))
+            return false;
+        const double start = benchfx::wallSeconds();
+        while (benchfx::wallSeconds() - start < 1.5)
+            effect.frame();
+    }
+    effect.frames(5);
+    return true;
+}
+
+bool measureFirstName(const Options& options, const FirstNameCase& names, std::vector<FirstNameTrial>& trials,
+                      host::Image& reference, std::string& error)
 {
     Effect effect;
-    if (!effect.start(options.modulePath, "latency", options.width, options.height, error) ||
-        !effect.plugin.setParameterByName("Transition", "Cut", error))
+    if (!effect.start(options.modulePath, "latency", options.width, options.height, error))
         return false;
+    effect.plugin.deinstantiate();
     // A warm-up instance, unmeasured: the first frames of a process compile the driver's code.
-    // Its picture 3 s after the text came, every letter made by then, is the finished name.
-    effect.frames(3);
-    effect.plugin.setTextParameter(effect.namesControl, lettersText, error);
+    // Its picture once every letter is surely made is the finished name.
+    if (!startFirstNameInstance(effect, names, error))
+        return false;
+    effect.plugin.setTextParameter(effect.namesControl, names.namesText, error);
     const double warmUp = benchfx::wallSeconds();
-    while (benchfx::wallSeconds() - warmUp < 3.0)
+    while (benchfx::wallSeconds() - warmUp < names.settle)
         effect.frame();
     effect.plugin.readOutput(reference);
     effect.plugin.deinstantiate();
 
     for (int trial = 0; trial < options.trials; ++trial) {
-        if (!effect.instantiate(error) || !effect.plugin.setParameterByName("Transition", "Cut", error))
+        if (!startFirstNameInstance(effect, names, error))
             return false;
-        effect.frames(5);   // the default names on the wall, Anton loaded
         host::Image before;
         host::Image now;
         effect.plugin.readOutput(before);
@@ -381,7 +424,7 @@ bool measureFirstName(const Options& options, std::vector<FirstNameTrial>& trial
         FirstNameTrial result;
         bool changed = false;
         const double start = benchfx::wallSeconds();
-        effect.plugin.setTextParameter(effect.namesControl, lettersText, error);
+        effect.plugin.setTextParameter(effect.namesControl, names.namesText, error);
         while (benchfx::wallSeconds() - start < 20.0) {
             effect.frame();
             ++result.frames;
@@ -820,6 +863,37 @@ std::pair<double, double> reportSwitches(const SwitchResult& switches, bool unti
 
 // ---------------------------------------------------------------------------
 
+/// Prints a first-name table; true when every trial showed its name finished within the target.
+bool reportFirstName(const std::vector<FirstNameTrial>& trials)
+{
+    std::vector<double> seconds;
+    std::size_t shown = 0;
+    std::size_t arrivedFinished = 0;
+    std::size_t worstPixels = 0;
+    int worstStep = 0;
+    int frames = 0;
+    for (const FirstNameTrial& t : trials) {
+        if (t.shown) {
+            seconds.push_back(t.seconds);
+            ++shown;
+            arrivedFinished += t.changedFinished ? 1 : 0;
+            worstPixels = std::max(worstPixels, t.laterDifference.pixels);
+            worstStep = std::max(worstStep, t.laterDifference.largest);
+            frames += t.frames;
+        }
+    }
+    std::printf("  %-62s %zu / %zu\n", "trials whose name came", shown, trials.size());
+    std::printf("  %-62s %8.0f ms (lowest %.0f, highest %.0f)\n", "from the text to the end of that frame, median",
+                1e3 * median(seconds), 1e3 * lowest(seconds), 1e3 * highest(seconds));
+    std::printf("  %-62s %8.1f\n", "frames drawn meanwhile, that one included, per trial",
+                shown > 0 ? double(frames) / double(shown) : 0.0);
+    std::printf("  %-62s %zu / %zu\n", "trials whose first changed name was the finished one", arrivedFinished, shown);
+    std::printf("  %-62s %zu (by at most %d)\n", "pixels differing from the picture later (worst trial)", worstPixels,
+                worstStep);
+    return shown == trials.size() && arrivedFinished == shown && !seconds.empty() &&
+           highest(seconds) <= targetFirstName;
+}
+
 const char* verdict(bool met)
 {
     return met ? "met" : "MISSED";
@@ -916,7 +990,7 @@ int main(int argc, char** argv)
                     options.trials);
         std::fflush(stdout);
         host::Image reference;
-        if (!measureFirstName(options, trials, reference, error)) {
+        if (!measureFirstName(options, FirstNameCase{lettersText, std::string(), 3.0}, trials, reference, error)) {
             std::fprintf(stderr, "letters_bench: %s\n", error.c_str());
             failed = true;
         }
@@ -933,6 +1007,20 @@ int main(int argc, char** argv)
         timelineMedian.known = median(known);
         timelineMedian.firstName = median(first);
         timelineMedian.all = median(all);
+    }
+
+    // (e) Chinese names from a font file: thousands of glyphs, only the names' own made.
+    std::vector<FirstNameTrial> chineseTrials;
+    if (options.latency) {
+        std::printf("\n(e) From 100 Chinese names to the first frame showing the first one (Droid Sans Fallback as"
+                    " \"Font File\"), %d trials ...\n", options.trials);
+        std::fflush(stdout);
+        host::Image reference;
+        if (!measureFirstName(options, FirstNameCase{chineseNamesText(), droidSansFallback, 8.0}, chineseTrials,
+                              reference, error)) {
+            std::fprintf(stderr, "letters_bench: %s\n", error.c_str());
+            failed = true;
+        }
     }
 
     // (b)
@@ -996,35 +1084,9 @@ int main(int argc, char** argv)
                 cpuModel().c_str(), loadAverage().c_str());
     bool allMet = !failed;
     if (options.latency && !trials.empty()) {
-        std::vector<double> seconds;
-        std::vector<double> changedSeconds;
-        std::size_t shown = 0;
-        std::size_t arrivedFinished = 0;
-        std::size_t worstPixels = 0;
-        int worstStep = 0;
-        int frames = 0;
-        for (const FirstNameTrial& t : trials) {
-            if (t.shown) {
-                seconds.push_back(t.seconds);
-                changedSeconds.push_back(t.changedSeconds);
-                ++shown;
-                arrivedFinished += t.changedFinished ? 1 : 0;
-                worstPixels = std::max(worstPixels, t.laterDifference.pixels);
-                worstStep = std::max(worstStep, t.laterDifference.largest);
-                frames += t.frames;
-            }
-        }
         std::printf("\n(a) names text with %zu letters new to Anton -> first frame showing its first name finished\n",
                     asked.size());
-        std::printf("  %-62s %zu / %zu\n", "trials whose name came", shown, trials.size());
-        std::printf("  %-62s %8.0f ms (lowest %.0f, highest %.0f)\n", "from the text to the end of that frame, median",
-                    1e3 * median(seconds), 1e3 * lowest(seconds), 1e3 * highest(seconds));
-        std::printf("  %-62s %8.1f\n", "frames drawn meanwhile, that one included, per trial",
-                    shown > 0 ? double(frames) / double(shown) : 0.0);
-        std::printf("  %-62s %zu / %zu\n", "trials whose first changed name was the finished one", arrivedFinished,
-                    shown);
-        std::printf("  %-62s %zu (by at most %d)\n", "pixels differing from the picture 3 s later (worst trial)",
-                    worstPixels, worstStep);
+        bool met = reportFirstName(trials);
         std::printf("  letter maker alone, same names, this thread, median of 5 (%zu made, %zu missing):\n",
                     timelineMedian.made, timelineMedian.missing);
         std::printf("  %-62s %8.0f ms\n", "  letters read, boxed, placed and kerned (first hand-over)",
@@ -1032,9 +1094,15 @@ int main(int argc, char** argv)
         std::printf("  %-62s %8.0f ms\n", "  the first name's letters made (their hand-over)",
                     1e3 * timelineMedian.firstName);
         std::printf("  %-62s %8.0f ms\n", "  all letters made (final hand-over)", 1e3 * timelineMedian.all);
-        const bool met = shown == trials.size() && arrivedFinished == shown && median(seconds) <= targetFirstName &&
-                         highest(seconds) <= targetFirstName;
         std::printf("  target: every trial within %.1f s, the name arriving finished: %s\n", targetFirstName,
+                    verdict(met));
+        allMet = allMet && met;
+    }
+    if (options.latency && !chineseTrials.empty()) {
+        std::printf("\n(e) 100 Chinese names, Droid Sans Fallback as \"Font File\" -> first frame showing the first"
+                    " name finished\n");
+        const bool met = reportFirstName(chineseTrials);
+        std::printf("  target: the first name within %.1f s, not after the list's last letter: %s\n", targetFirstName,
                     verdict(met));
         allMet = allMet && met;
     }
