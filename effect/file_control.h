@@ -6,6 +6,8 @@
 // "Font") while the file gives nothing.
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace lettora {
@@ -31,5 +33,14 @@ public:
 private:
     uint64_t handedOver = 0;   ///< the revision handed over last
 };
+
+/// Whether the environment variable `name` is "1": an offline renderer lets a frame wait
+/// for what a thread makes (FXQOR_WAIT_FOR_FONT_FILES, FXQOR_WAIT_FOR_LETTERS); a host
+/// playing live never sets it. Callers read it once per process.
+inline bool offlineRendererWaits(const char* name)
+{
+    const char* setting = std::getenv(name);
+    return setting != nullptr && std::strcmp(setting, "1") == 0;
+}
 
 } // namespace lettora

@@ -3,8 +3,6 @@
 #include "gl/diagnostics.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 
 namespace lettora {
 
@@ -17,10 +15,7 @@ constexpr std::chrono::seconds longestFaceWait{120};
 /// (FXQOR_WAIT_FOR_FONT_FILES=1), never a host playing live. Read once per process.
 bool framesWaitForFaces()
 {
-    static const bool wait = [] {
-        const char* setting = std::getenv("FXQOR_WAIT_FOR_FONT_FILES");
-        return setting != nullptr && std::strcmp(setting, "1") == 0;
-    }();
+    static const bool wait = offlineRendererWaits("FXQOR_WAIT_FOR_FONT_FILES");
     return wait;
 }
 

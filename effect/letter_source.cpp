@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 
 namespace lettora {
 
@@ -19,10 +17,7 @@ constexpr std::chrono::seconds longestLetterWait{120};
 /// (FXQOR_WAIT_FOR_LETTERS=1), never a host playing live. Read once per process.
 bool framesWaitForLetters()
 {
-    static const bool wait = [] {
-        const char* setting = std::getenv("FXQOR_WAIT_FOR_LETTERS");
-        return setting != nullptr && std::strcmp(setting, "1") == 0;
-    }();
+    static const bool wait = offlineRendererWaits("FXQOR_WAIT_FOR_LETTERS");
     return wait;
 }
 

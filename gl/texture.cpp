@@ -10,6 +10,42 @@ namespace {
 // the bound stops a context that answers an error forever from hanging us.
 constexpr int pendingErrorReadLimit = 16;
 
+/// What an upload changes and puts back: the active unit, unit 0's texture and the
+/// unpack alignment, which the caller (or the host) may have set to anything.
+struct UploadState {
+    GLint unit = 0;        ///< the active texture unit
+    GLint binding = 0;     ///< unit 0's 2D texture
+    GLint alignment = 4;   ///< GL_UNPACK_ALIGNMENT
+};
+
+/// Binds `id` on unit 0 with rows unpacked tightly (they need not start on 4-byte
+/// boundaries), after noting what was there.
+UploadState bindForUpload(GLuint id)
+{
+    UploadState saved;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &saved.unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved.binding);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved.alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return saved;
+}
+
+void restoreAfterUpload(const UploadState& saved)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, saved.alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(saved.binding));
+    glActiveTexture(static_cast<GLenum>(saved.unit));
+}
+
+/// Clears errors left pending before a call, so that its result is its own.
+void clearPendingErrors()
+{
+    for (int read = 0; read < pendingErrorReadLimit && glGetError() != GL_NO_ERROR; ++read) {
+    }
+}
+
 } // namespace
 
 bool Texture::create(int32_t newWidth, int32_t newHeight, uint32_t newInternalFormat, uint32_t filter,
@@ -18,26 +54,11 @@ bool Texture::create(int32_t newWidth, int32_t newHeight, uint32_t newInternalFo
     // The result says whether this upload worked. An error that the host, or any
     // call before this one, left pending says nothing about it, so it is cleared
     // here; otherwise a stray host error would turn a good font into a failed one.
-    for (int read = 0; read < pendingErrorReadLimit && glGetError() != GL_NO_ERROR; ++read) {
-    }
-
-    // The caller (or the host) may have anything bound; work on unit 0 and put it all back.
-    GLint savedUnit = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &savedUnit);
-    glActiveTexture(GL_TEXTURE0);
-    GLint savedBinding = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedBinding);
-
+    clearPendingErrors();
     glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-
-    // Rows of tightly packed pixels need not start on 4-byte boundaries.
-    GLint savedAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const UploadState saved = bindForUpload(id);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(newInternalFormat), newWidth, newHeight, 0, pixelFormat,
                  pixelType, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
 
     GLint minFilter = static_cast<GLint>(filter);
     if (mipmaps) {
@@ -48,9 +69,7 @@ bool Texture::create(int32_t newWidth, int32_t newHeight, uint32_t newInternalFo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
-
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedBinding));
-    glActiveTexture(static_cast<GLenum>(savedUnit));
+    restoreAfterUpload(saved);
 
     width = newWidth;
     height = newHeight;
@@ -64,21 +83,10 @@ bool Texture::update(int32_t x, int32_t y, int32_t rectWidth, int32_t rectHeight
     if (id == 0 || rectWidth <= 0 || rectHeight <= 0 || x < 0 || y < 0 || x + rectWidth > width ||
         y + rectHeight > height)
         return false;
-    for (int read = 0; read < pendingErrorReadLimit && glGetError() != GL_NO_ERROR; ++read) {
-    }
-    GLint savedUnit = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &savedUnit);
-    glActiveTexture(GL_TEXTURE0);
-    GLint savedBinding = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedBinding);
-    glBindTexture(GL_TEXTURE_2D, id);
-    GLint savedAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    clearPendingErrors();
+    const UploadState saved = bindForUpload(id);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rectWidth, rectHeight, pixelFormat, pixelType, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedBinding));
-    glActiveTexture(static_cast<GLenum>(savedUnit));
+    restoreAfterUpload(saved);
     return glGetError() == GL_NO_ERROR;
 }
 

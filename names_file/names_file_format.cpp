@@ -9,25 +9,6 @@ namespace namesfile {
 
 namespace {
 
-void appendUtf8(char32_t codepoint, std::string& out)
-{
-    if (codepoint < 0x80) {
-        out.push_back(static_cast<char>(codepoint));
-    } else if (codepoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codepoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codepoint & 0x3F)));
-    } else if (codepoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codepoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codepoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codepoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codepoint & 0x3F)));
-    }
-}
-
 std::string utf16AsUtf8(std::string_view bytes, bool littleEndian)
 {
     std::string out;
@@ -43,7 +24,7 @@ std::string utf16AsUtf8(std::string_view bytes, bool littleEndian)
         if (unit >= 0xD800 && unit <= 0xDBFF && offset + 3 < bytes.size()) {
             const char32_t low = unitAt(offset + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), out);
+                text::appendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), out);
                 offset += 2;
                 continue;
             }
@@ -51,7 +32,7 @@ std::string utf16AsUtf8(std::string_view bytes, bool littleEndian)
         // A surrogate without its partner is malformed, skipped as malformed UTF-8 is.
         if (unit >= 0xD800 && unit <= 0xDFFF)
             continue;
-        appendUtf8(unit, out);
+        text::appendUtf8(unit, out);
     }
     return out;
 }

@@ -21,8 +21,11 @@ std::u32string decodeUtf8(const char* bytes, std::size_t length);
 /// caller that keeps `out` between calls allocates only when it must grow.
 void decodeUtf8Into(std::string_view bytes, std::u32string& out);
 
-/// Encodes code points as UTF-8 (for log lines); a value that is no Unicode
-/// scalar (a surrogate, or above U+10FFFF) becomes U+FFFD.
+/// Appends one code point to `out` as UTF-8; a value that is no Unicode scalar
+/// (a surrogate, or above U+10FFFF) is appended as U+FFFD.
+void appendUtf8(char32_t codepoint, std::string& out);
+
+/// Encodes code points as UTF-8 (for log lines), each as appendUtf8 does.
 std::string encodeUtf8(std::u32string_view text);
 
 /// Upper case of one code point: the covered Latin ranges by their own table,

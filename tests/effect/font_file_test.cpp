@@ -1,13 +1,9 @@
 // "Font File" through plugMain: the face made from the file replaces "Font" once
 // it is complete and the control shows its family and style; the wall keeps
 // its face while a file is made or refused; an empty path returns to "Font".
-#include "effect/lettora.h"
 #include "font_file/face_maker.h"
 #include "tests/support/debian_fonts.h"
-#include "tests/support/gl_test_fixture.h"
-#include "tests/support/grey_input.h"
-#include "tests/support/host_calls.h"
-#include "tests/support/log_collector.h"
+#include "tests/support/plug_main_instance.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,47 +23,15 @@ constexpr uint32_t transition = 6;
 constexpr uint32_t fontChoice = 8;
 constexpr uint32_t fontFile = 30;
 
-class FontFileInstance : public testgl::GlTest {
+class FontFileInstance : public testeffect::PlugMainInstanceTest {
 protected:
     void SetUp() override
     {
-        testgl::GlTest::SetUp();
-        testlog::clear();
-        SetLogCallback(testlog::collect);
-        instance = hostcall::instantiate(192, 108);
-        ASSERT_NE(instance, nullptr);
-        ASSERT_TRUE(target.create(192, 108));
-        input.create();
+        startInstance(192, 108);
         // One name that stays, without transitions: every frame of one face is the same picture.
         ASSERT_EQ(hostcall::setText(instance, namesText, "HAMBURG"), FF_SUCCESS);
         ASSERT_EQ(hostcall::setFloat(instance, change, 4.0f), FF_SUCCESS);       // Manual
         ASSERT_EQ(hostcall::setFloat(instance, transition, 0.0f), FF_SUCCESS);   // Cut
-    }
-
-    void TearDown() override
-    {
-        if (instance != nullptr) {
-            EXPECT_EQ(hostcall::callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
-        }
-        input.release();
-        target.release();
-        SetLogCallback(nullptr);
-        testgl::GlTest::TearDown();
-    }
-
-    const lettora::Lettora& effect() const
-    {
-        return *static_cast<const lettora::Lettora*>(static_cast<CFFGLPlugin*>(instance));
-    }
-
-    /// Renders one frame and returns its pixels' bytes, rows bottom first.
-    std::string frame()
-    {
-        ProcessOpenGLStruct process = input.frame(target.framebuffer);
-        target.bind();
-        EXPECT_EQ(hostcall::callRecord(FF_PROCESS_OPENGL, &process, instance), FF_SUCCESS);
-        const std::vector<testgl::Rgba8> pixels = target.readPixels();
-        return std::string(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(testgl::Rgba8));
     }
 
     /// Renders frames until the letters show a face made from a file; false when none
@@ -87,9 +51,6 @@ protected:
     std::string display() const { return hostcall::callText(FF_GET_PARAMETER_DISPLAY, fontFile, instance); }
 
     testfiles::ScratchFolder scratch;   ///< the test's folder
-    void* instance = nullptr;           ///< the effect instance
-    testgl::RenderTarget target;        ///< what frames draw into
-    testgl::GreyInput input;            ///< the input picture
 };
 
 TEST_F(FontFileInstance, TheFilesFaceReplacesFontUntilThePathIsEmptied)

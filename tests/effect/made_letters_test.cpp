@@ -4,13 +4,9 @@
 // did, letters no font of the face has show as "?" with one log line, a GL
 // restart uploads the made letters again, a font file makes every letter its
 // font has, and no thread outlives the last instance.
-#include "effect/lettora.h"
 #include "letter_maker/letter_maker.h"
 #include "tests/support/debian_fonts.h"
-#include "tests/support/gl_test_fixture.h"
-#include "tests/support/grey_input.h"
-#include "tests/support/host_calls.h"
-#include "tests/support/log_collector.h"
+#include "tests/support/plug_main_instance.h"
 #include "text/unicode.h"
 
 #include <gtest/gtest.h>
@@ -33,46 +29,14 @@ constexpr uint32_t transition = 6;
 constexpr uint32_t fontChoice = 8;
 constexpr uint32_t fontFile = 30;
 
-class MadeLetters : public testgl::GlTest {
+class MadeLetters : public testeffect::PlugMainInstanceTest {
 protected:
     void SetUp() override
     {
-        testgl::GlTest::SetUp();
-        testlog::clear();
-        SetLogCallback(testlog::collect);
-        instance = hostcall::instantiate(192, 108);
-        ASSERT_NE(instance, nullptr);
-        ASSERT_TRUE(target.create(192, 108));
-        input.create();
+        startInstance(192, 108);
         // Names that stay, without transitions: every frame of one name in one face is the same picture.
         ASSERT_EQ(hostcall::setFloat(instance, change, 4.0f), FF_SUCCESS);       // Manual
         ASSERT_EQ(hostcall::setFloat(instance, transition, 0.0f), FF_SUCCESS);   // Cut
-    }
-
-    void TearDown() override
-    {
-        if (instance != nullptr) {
-            EXPECT_EQ(hostcall::callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
-        }
-        input.release();
-        target.release();
-        SetLogCallback(nullptr);
-        testgl::GlTest::TearDown();
-    }
-
-    const lettora::Lettora& effect() const
-    {
-        return *static_cast<const lettora::Lettora*>(static_cast<CFFGLPlugin*>(instance));
-    }
-
-    /// Renders one frame and returns its pixels' bytes, rows bottom first.
-    std::string frame()
-    {
-        ProcessOpenGLStruct process = input.frame(target.framebuffer);
-        target.bind();
-        EXPECT_EQ(hostcall::callRecord(FF_PROCESS_OPENGL, &process, instance), FF_SUCCESS);
-        const std::vector<testgl::Rgba8> pixels = target.readPixels();
-        return std::string(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(testgl::Rgba8));
     }
 
     /// Renders frames until `done` holds, keeping each picture; false when it did not
@@ -111,9 +75,6 @@ protected:
         return count;
     }
 
-    void* instance = nullptr;           ///< the effect instance
-    testgl::RenderTarget target;        ///< what frames draw into
-    testgl::GreyInput input;            ///< the input picture
 };
 
 TEST_F(MadeLetters, EveryFrameShowsTheNameBeforeOrTheFinishedName)

@@ -4,16 +4,12 @@
 // names that mix directions read as the bidirectional algorithm orders them;
 // a wipe reveals a right-to-left name from the right; letter spacing never
 // opens between joined letters; a built-in face shows such a name as "?".
-#include "effect/lettora.h"
 #include "host/image_files.h"
 #include "tests/shaping/script_names.h"
 #include "tests/support/debian_fonts.h"
-#include "tests/support/gl_test_fixture.h"
 #include "tests/support/glyph_ink.h"
-#include "tests/support/grey_input.h"
 #include "tests/support/harfbuzz_tools.h"
-#include "tests/support/host_calls.h"
-#include "tests/support/log_collector.h"
+#include "tests/support/plug_main_instance.h"
 #include "text/unicode.h"
 
 #include <gtest/gtest.h>
@@ -72,18 +68,12 @@ const bool fixedStep = [] {
     return true;
 }();
 
-class ShapedNames : public testgl::GlTest {
+class ShapedNames : public testeffect::PlugMainInstanceTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(fixedStep);
-        testgl::GlTest::SetUp();
-        testlog::clear();
-        SetLogCallback(testlog::collect);
-        instance = hostcall::instantiate(kWidth, kHeight);
-        ASSERT_NE(instance, nullptr);
-        ASSERT_TRUE(target.create(kWidth, kHeight));
-        input.create();
+        startInstance(kWidth, kHeight);
         // White letters on black, nothing of the camera: the picture is the letters' ink.
         set(change, 4.0f);          // Manual
         set(transition, 0.0f);      // Cut
@@ -101,31 +91,12 @@ protected:
         set(uppercase, 0.0f);
     }
 
-    void TearDown() override
-    {
-        if (instance != nullptr) {
-            EXPECT_EQ(hostcall::callValue(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
-        }
-        input.release();
-        target.release();
-        SetLogCallback(nullptr);
-        testgl::GlTest::TearDown();
-    }
-
     void set(uint32_t index, float value) { ASSERT_EQ(hostcall::setFloat(instance, index, value), FF_SUCCESS); }
-
-    const lettora::Lettora& effect() const
-    {
-        return *static_cast<const lettora::Lettora*>(static_cast<CFFGLPlugin*>(instance));
-    }
 
     /// One frame's letters as ink, rows top to bottom.
     testink::InkPicture frameInk()
     {
-        ProcessOpenGLStruct process = input.frame(target.framebuffer);
-        target.bind();
-        EXPECT_EQ(hostcall::callRecord(FF_PROCESS_OPENGL, &process, instance), FF_SUCCESS);
-        const std::vector<testgl::Rgba8> pixels = target.readPixels();
+        const std::vector<testgl::Rgba8> pixels = framePixels();
         testink::InkPicture ink;
         ink.width = kWidth;
         ink.height = kHeight;
@@ -238,9 +209,6 @@ protected:
         return {left, right};
     }
 
-    void* instance = nullptr;
-    testgl::RenderTarget target;
-    testgl::GreyInput input;
 };
 
 class ScriptOnTheWall : public ShapedNames, public ::testing::WithParamInterface<shapingtest::ScriptName> {};
