@@ -7,6 +7,7 @@
 #include "letter_maker/letter_maker.h"
 #include "tests/support/debian_fonts.h"
 #include "tests/support/plug_main_instance.h"
+#include "tests/support/scratch_folder.h"
 #include "text/unicode.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ constexpr uint32_t nextName = 3;
 constexpr uint32_t uppercase = 5;
 constexpr uint32_t transition = 6;
 constexpr uint32_t fontChoice = 8;
+constexpr uint32_t namesFile = 29;
 constexpr uint32_t fontFile = 30;
 
 class MadeLetters : public testeffect::PlugMainInstanceTest {
@@ -181,6 +183,22 @@ TEST_F(MadeLetters, AFontFileFaceMakesEveryLetterItsFontHas)
         EXPECT_NE(effect().loadedFont().findGlyph(uint32_t(c)), nullptr) << "U+" << std::hex << uint32_t(c);
     // Only "Font"'s face, shown while the file's was made, lacked some.
     EXPECT_EQ(linesWith("the face \"" + effect().loadedFileFace()->displayName + "\" cannot draw"), 0u);
+}
+
+TEST_F(MadeLetters, ANamesFilesNamesGetTheirLettersInEitherCasing)
+{
+    // The watcher works out what the file's names ask of a face, for both casings.
+    testfiles::ScratchFolder scratch;
+    const std::string path = scratch / "namen.txt";
+    testfiles::writeFile(path, "\xC5\x81ukasz\n\xC5\xBB" "aneta\n");
+    ASSERT_EQ(hostcall::setText(instance, namesFile, path.c_str()), FF_SUCCESS);
+    ASSERT_TRUE(framesUntil([&] { return showing(U"ŁUKASZ"); }));
+    EXPECT_TRUE(madeInLoadedFace(U'Ł'));
+    ASSERT_EQ(hostcall::setFloat(instance, uppercase, 0.0f), FF_SUCCESS);
+    ASSERT_TRUE(framesUntil([&] { return showing(U"Łukasz"); }));
+    ASSERT_EQ(hostcall::setFloat(instance, nextName, 1.0f), FF_SUCCESS);
+    ASSERT_TRUE(framesUntil([&] { return showing(U"Żaneta"); }));
+    EXPECT_TRUE(madeInLoadedFace(U'Ż'));
 }
 
 TEST_F(MadeLetters, NoThreadOutlivesTheLastInstance)
