@@ -2,28 +2,39 @@
 
 namespace lettora {
 
-bool buildNameGlyphs(const std::u32string& name, const text::FontAtlas& font, const NameGlyphFrame& frame,
-                     NameGlyphScratch& scratch, std::vector<PlacedGlyph>& placed)
+namespace {
+
+/// Fits the name laid out in `scratch` into the frame and places its glyphs; false when it has no ink.
+bool fitAndPlace(const text::FontAtlas& font, const NameGlyphFrame& frame, const LetterTransition& transition,
+                 NameGlyphScratch& scratch, std::vector<PlacedGlyph>& placed)
 {
-    placed.clear();
     float x0 = 0.0f;
     float y0 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
-    // Measuring lays the name out from the origin, which is the layout the fit applies to.
-    if (!font.measure(name, frame.spacing, scratch.quads, x0, y0, x1, y1))
+    if (!font.measureQuads(scratch.quads, x0, y0, x1, y1))
         return false;
     const NameFit fit = fitName(frame.width, frame.height, frame.margin, frame.fit, x0, y0, x1, y1);
-    placeGlyphs(scratch.quads, fit, frame.transition, frame.nameAge, frame.width, placed);
+    placeGlyphs(scratch.quads, fit, transition, frame.nameAge, frame.width, placed);
     return true;
+}
+
+} // namespace
+
+bool buildNameGlyphs(const std::u32string& name, const text::FontAtlas& font, const NameGlyphFrame& frame,
+                     NameGlyphScratch& scratch, std::vector<PlacedGlyph>& placed)
+{
+    placed.clear();
+    // Laid out from the origin, which is the layout the fit applies to.
+    scratch.quads.clear();
+    font.layout(name, scratch.quads, frame.spacing, 0.0f, 0.0f, 0);
+    return fitAndPlace(font, frame, frame.transition, scratch, placed);
 }
 
 void layOutShapedName(const lettermaker::ShapedLayout& layout, const text::FontAtlas& font, float spacing,
                       std::vector<text::GlyphQuad>& quads)
 {
     quads.clear();
-    const float atlasWidth = static_cast<float>(font.width);
-    const float atlasHeight = static_cast<float>(font.height);
     float opened = 0.0f;
     for (const lettermaker::ShapedPlace& place : layout.glyphs) {
         if (place.spacingBefore)
@@ -33,21 +44,9 @@ void layOutShapedName(const lettermaker::ShapedLayout& layout, const text::FontA
         const fonts::GlyphRecord& glyph = font.glyphs[place.record];
         if (glyph.atlasRight <= glyph.atlasLeft)
             continue;
-        text::GlyphQuad quad;
-        quad.x0 = place.x + opened + glyph.planeLeft;
-        quad.y0 = place.y + glyph.planeBottom;
-        quad.x1 = place.x + opened + glyph.planeRight;
-        quad.y1 = place.y + glyph.planeTop;
-        quad.s0 = static_cast<float>(glyph.atlasLeft) / atlasWidth;
-        quad.t0 = static_cast<float>(glyph.atlasBottom) / atlasHeight;
-        quad.s1 = static_cast<float>(glyph.atlasRight) / atlasWidth;
-        quad.t1 = static_cast<float>(glyph.atlasTop) / atlasHeight;
         // A glitch moves what shares the index together: a letter with its marks.
-        quad.charIndex = static_cast<int32_t>(place.cluster);
-        quad.codepoint = glyph.codepoint;
-        quad.glyphIndex = place.record;
-        quad.faceGlyphs = font.glyphs;
-        quads.push_back(quad);
+        quads.push_back(font.quadOf(place.record, place.x + opened, place.y, static_cast<int32_t>(place.cluster),
+                                    glyph.codepoint));
     }
 }
 
@@ -56,17 +55,9 @@ bool buildShapedNameGlyphs(const lettermaker::ShapedLayout& layout, const text::
 {
     placed.clear();
     layOutShapedName(layout, font, frame.spacing, scratch.quads);
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-    if (!font.measureQuads(scratch.quads, x0, y0, x1, y1))
-        return false;
-    const NameFit fit = fitName(frame.width, frame.height, frame.margin, frame.fit, x0, y0, x1, y1);
     LetterTransition transition = frame.transition;
     transition.wipeFromRight = layout.rightToLeft;
-    placeGlyphs(scratch.quads, fit, transition, frame.nameAge, frame.width, placed);
-    return true;
+    return fitAndPlace(font, frame, transition, scratch, placed);
 }
 
 } // namespace lettora

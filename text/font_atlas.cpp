@@ -180,14 +180,33 @@ float FontAtlas::kerningAdjustment(uint32_t first, uint32_t second) const
     return 0.0f;
 }
 
+GlyphQuad FontAtlas::quadOf(int32_t index, float penX, float penY, int32_t charIndex, uint32_t codepoint) const
+{
+    const fonts::GlyphRecord& glyph = glyphs[index];
+    const float atlasWidth = static_cast<float>(width);
+    const float atlasHeight = static_cast<float>(height);
+    GlyphQuad quad;
+    quad.x0 = penX + glyph.planeLeft;
+    quad.y0 = penY + glyph.planeBottom;
+    quad.x1 = penX + glyph.planeRight;
+    quad.y1 = penY + glyph.planeTop;
+    quad.s0 = static_cast<float>(glyph.atlasLeft) / atlasWidth;
+    quad.t0 = static_cast<float>(glyph.atlasBottom) / atlasHeight;
+    quad.s1 = static_cast<float>(glyph.atlasRight) / atlasWidth;
+    quad.t1 = static_cast<float>(glyph.atlasTop) / atlasHeight;
+    quad.charIndex = charIndex;
+    quad.codepoint = codepoint;
+    quad.glyphIndex = index;
+    quad.faceGlyphs = glyphs;
+    return quad;
+}
+
 float FontAtlas::layout(const std::u32string& text, std::vector<GlyphQuad>& out, float spacing, float startX,
                         float startY, int32_t indexBase) const
 {
     if (text.empty())
         return 0.0f;
 
-    const float atlasWidth = static_cast<float>(width);
-    const float atlasHeight = static_cast<float>(height);
     float penX = startX;
     uint32_t previous = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -207,22 +226,9 @@ float FontAtlas::layout(const std::u32string& text, std::vector<GlyphQuad>& out,
         if (previous != 0)
             penX += kerningAdjustment(previous, c);
 
-        if (glyph->atlasRight > glyph->atlasLeft) {
-            GlyphQuad quad;
-            quad.x0 = penX + glyph->planeLeft;
-            quad.y0 = startY + glyph->planeBottom;
-            quad.x1 = penX + glyph->planeRight;
-            quad.y1 = startY + glyph->planeTop;
-            quad.s0 = static_cast<float>(glyph->atlasLeft) / atlasWidth;
-            quad.t0 = static_cast<float>(glyph->atlasBottom) / atlasHeight;
-            quad.s1 = static_cast<float>(glyph->atlasRight) / atlasWidth;
-            quad.t1 = static_cast<float>(glyph->atlasTop) / atlasHeight;
-            quad.charIndex = indexBase + static_cast<int32_t>(i);
-            quad.codepoint = c;
-            quad.glyphIndex = static_cast<int32_t>(glyph - glyphs);
-            quad.faceGlyphs = glyphs;
-            out.push_back(quad);
-        }
+        if (glyph->atlasRight > glyph->atlasLeft)
+            out.push_back(quadOf(static_cast<int32_t>(glyph - glyphs), penX, startY,
+                                 indexBase + static_cast<int32_t>(i), c));
 
         penX += glyph->advance + spacing;
         previous = c;

@@ -70,6 +70,10 @@ struct FontAtlas {
     /// Kerning adjustment in em between two neighbours; 0 when the pair is absent.
     float kerningAdjustment(uint32_t first, uint32_t second) const;
 
+    /// The quad of the glyph at entry `index` of the table drawn from the pen position
+    /// (penX, penY), for the character at `charIndex` of the string (`codepoint`).
+    GlyphQuad quadOf(int32_t index, float penX, float penY, int32_t charIndex, uint32_t codepoint) const;
+
     /// Lays `text` out on one line from the pen start (startX, startY),
     /// appending one quad per visible glyph to `out`; letter spacing in em
     /// follows every glyph. Returns the advance width without the last spacing.
